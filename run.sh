@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in build/ and starts the game; arguments pass through.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+velmora_install_deps
+velmora_build -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
+  echo "velmora: no display here, so no window can open; headless drivers still run, e.g. ./run.sh --duel-test"
+fi
+exec build/velmora "$@"
