@@ -11,8 +11,8 @@ namespace velmora {
 // Every field's default is the base record's default; a table row only writes what differs.
 // Field order is the record's key order (base keys first, then the optional extras).
 struct MoveRecord {
-    std::string id;          // move key of its slot ("L0", "s2", ...), set by the builder
-    std::string name;        // display name
+    std::string id{};          // move key of its slot ("L0", "s2", ...), set by the builder
+    std::string name{};        // display name
     std::string tier = "light";
     int64_t startup = 5;
     int64_t active = 2;
@@ -44,27 +44,27 @@ struct MoveRecord {
     bool super = false;
     bool evo = false;
     int64_t armor = 0;
-    std::string vfx;
+    std::string vfx{};
     bool grapple = false;
-    std::string sub;
+    std::string sub{};
     bool rev = false;
     bool track = false;
 
     // Extra keys: absent (nullopt) in most records; readers use the *_or() defaults.
-    std::optional<std::string> escape;      // "duck" | "jump"
-    std::optional<double> proj_y;
-    std::optional<std::string> prop;        // "rings" | "induku"
-    std::optional<std::vector<std::string>> beats;
-    std::optional<std::string> fin;         // "toss" | "behind" | "launch" | "slam"
-    std::optional<int64_t> gap;
-    std::optional<double> beat_dmg;
-    std::optional<double> fin_dmg;
-    std::optional<int64_t> fin_at;
-    std::optional<int64_t> hold;
-    std::optional<bool> tech;
-    std::optional<std::string> into;
-    std::optional<bool> weapon;
-    std::optional<bool> wdraw;
+    std::optional<std::string> escape{};      // "duck" | "jump"
+    std::optional<double> proj_y{};
+    std::optional<std::string> prop{};        // "rings" | "induku"
+    std::optional<std::vector<std::string>> beats{};
+    std::optional<std::string> fin{};         // "toss" | "behind" | "launch" | "slam"
+    std::optional<int64_t> gap{};
+    std::optional<double> beat_dmg{};
+    std::optional<double> fin_dmg{};
+    std::optional<int64_t> fin_at{};
+    std::optional<int64_t> hold{};
+    std::optional<bool> tech{};
+    std::optional<std::string> into{};
+    std::optional<bool> weapon{};
+    std::optional<bool> wdraw{};
 
     const std::string& escape_or() const;   // "duck" when absent
     double proj_y_or() const { return proj_y.value_or(1.1); }

@@ -13,17 +13,17 @@ struct Color {
 };
 
 struct RosterEntry {
-    std::string name;
-    std::string style;
-    std::array<std::string, 2> stances;
+    std::string name{};
+    std::string style{};
+    std::array<std::string, 2> stances{};
     double hp = 800.0;
     double walk = 2.0;
     double dmg = 1.0;        // damage multiplier
     double reach = 0.0;      // reach bonus in metres
     int64_t speed = 0;       // startup offset in frames
     double weight = 1.0;
-    std::string element;
-    Color color;
+    std::string element{};
+    Color color{};
     double height = 1.7;
     bool staff = false;
     bool boss = false;

@@ -1,0 +1,251 @@
+// The move-set builder: shared templates + the fighter's rows, scaled by its roster entry.
+#include "sim/moves.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace velmora {
+
+namespace {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using type = T;
+};
+
+// Writes v into field when the types agree; an integer may stand for a real.
+template <class Field>
+bool assign_value(Field& field, const MoveValue& v) {
+    if constexpr (IsOptional<Field>::value) {
+        typename IsOptional<Field>::type inner{};
+        if (!assign_value(inner, v)) return false;
+        field = std::move(inner);
+        return true;
+    } else if constexpr (std::is_same_v<Field, double>) {
+        if (auto* d = std::get_if<double>(&v)) { field = *d; return true; }
+        if (auto* i = std::get_if<int64_t>(&v)) { field = static_cast<double>(*i); return true; }
+        return false;
+    } else if constexpr (std::is_same_v<Field, int64_t> || std::is_same_v<Field, bool> ||
+                         std::is_same_v<Field, std::string>) {
+        if (auto* x = std::get_if<Field>(&v)) { field = *x; return true; }
+        return false;
+    } else {
+        return false;  // lists are never patched
+    }
+}
+
+template <class Rows>
+auto find_row(const Rows& rows, std::string_view key) -> decltype(&rows.front().second) {
+    for (const auto& [k, r] : rows)
+        if (k == key) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Moves::patch(MoveRecord& m, const MovePatch& d) {
+    bool all = true;
+    for (const auto& [key, value] : d) {
+        bool found = false, ok = false;
+        visit_move_fields(m, [&](const char* name, auto& field) {
+            if (found || key != name) return;
+            found = true;
+            ok = assign_value(field, value);
+        });
+        all = all && found && ok;
+    }
+    return all;
+}
+
+MoveRecord Moves::mv(const MovePatch& d) {
+    MoveRecord m;
+    patch(m, d);
+    return m;
+}
+
+MoveRecord& Moves::_adj(MoveRecord& m, const RosterEntry& f, std::string_view key) {
+    m.id = std::string(key);
+    if (m.name.empty()) m.name = std::string(key);
+    m.startup = std::max<int64_t>(3, m.startup + f.speed);
+    m.dmg = m.dmg * f.dmg;
+    // Counters (reach 0) and projectiles (flight replaces reach) are not lengthened.
+    if (m.reach > 0.0 && !m.proj) m.reach = m.reach + f.reach;
+    return m;
+}
+
+MoveRecord& Moves::_named(MoveRecord& m, const NamesRow* nm) {
+    if (!nm) return m;
+    if (const NameLimb* e = find_row(*nm, m.id)) {
+        m.name = e->name;
+        m.limb = e->limb;
+    }
+    return m;
+}
+
+void Moves::_reversal(MoveSet& out, const RosterEntry& f, std::string_view fid, int ri) {
+    auto it = REVERSALS.find(fid);
+    if (it == REVERSALS.end() || ri < 0 || ri > 1) return;
+    const HoldRow& rd = it->second[static_cast<size_t>(ri)];
+    const std::string suffix = ri == 0 ? "" : "1";
+    const std::string vfx = std::string(fid) + "_rv";
+
+    // Neither record is adjusted: a catch always starts on frame 2 wherever it comes from.
+    MoveRecord c;
+    c.name = rd.name;
+    c.sub = rd.sub;
+    c.tier = "heavy";
+    c.startup = REV_CATCH.startup;
+    c.active = REV_CATCH.active;
+    c.recovery = REV_CATCH.recovery;
+    c.reach = 0.0;
+    c.zone = "torso";
+    c.vfx = vfx;
+    c.id = "rv" + suffix;
+    c.rev = true;
+    c.into = "rvg" + suffix;
+    out.put("rv" + suffix, std::move(c));
+
+    MoveRecord h;
+    h.name = rd.name;
+    h.sub = rd.sub;
+    h.tier = "heavy";
+    h.startup = 1;
+    h.active = 1;
+    h.recovery = 1;
+    h.reach = 0.85;
+    h.grab = true;
+    h.zone = "torso";
+    h.vfx = vfx;
+    h.id = "rvg" + suffix;
+    h.beats = rd.beats;
+    h.fin = rd.fin;
+    h.gap = REV_HOLD.gap;
+    h.beat_dmg = REV_HOLD.beat_dmg * f.dmg;
+    h.fin_dmg = REV_HOLD.fin_dmg * f.dmg;
+    h.fin_at = REV_HOLD.fin_at;
+    h.hold = REV_HOLD.hold;
+    h.tech = false;
+    h.grapple = true;
+    out.put("rvg" + suffix, std::move(h));
+}
+
+void Moves::_weapon_set(MoveSet& out, const RosterEntry& f, std::string_view fid) {
+    auto it = WEAPONS.find(fid);
+    if (it == WEAPONS.end()) return;
+    const Weapon& w = it->second;
+    const std::string vfx = "weapon_" + std::string(fid);
+    for (size_t i = 0; i < WEAPON_KEYS.size(); ++i) {
+        const std::string& wk = WEAPON_KEYS[i];
+        const MoveRecord* base = find_row(WEAPON_BASE, wk);
+        if (!base) continue;
+        MoveRecord wm = *base;
+        wm.name = w.names[i];
+        wm.limb = w.limb;
+        wm.vfx = vfx;
+        // The weapon's own scaling has no floor; the fighter's adjustment below does.
+        wm.startup = wm.startup + w.speed;
+        wm.reach = wm.reach + w.reach;
+        wm.dmg = wm.dmg * w.dmg;
+        if (wk == "wS") patch(wm, w.ws);
+        _adj(wm, f, wk);
+        wm.special = (wk == "wS");
+        wm.weapon = true;
+        out.put(wk, std::move(wm));
+    }
+
+    // Every fighter draws in the same 20 frames: the draw is not adjusted.
+    MoveRecord d = WEAPON_DRAW_MOVE;
+    d.name = "Draw " + w.name;
+    d.id = "wdraw";
+    d.wdraw = true;
+    d.limb = w.limb;
+    out.put("wdraw", std::move(d));
+}
+
+MoveSet Moves::build_fresh(std::string_view fid) {
+    MoveSet out;
+    const RosterEntry* fp = fighter(fid);
+    if (!fp) return out;
+    const RosterEntry& f = *fp;
+    auto nit = NAMES.find(fid);
+    const NamesRow* nm = nit == NAMES.end() ? nullptr : &nit->second;
+
+    static const char* const kStanceKeys[] = {"L", "M", "H"};
+    for (int s = 0; s < 2; ++s) {
+        for (const char* k : kStanceKeys) {
+            const MoveRecord* t = find_row(NORMALS[static_cast<size_t>(s)], k);
+            if (!t) continue;
+            const std::string key = std::string(k) + static_cast<char>('0' + s);
+            MoveRecord m = *t;
+            out.put(key, _named(_adj(m, f, key), nm));
+        }
+    }
+
+    for (const auto& [key, t] : COMMON) {
+        MoveRecord m = t;
+        out.put(key, _named(_adj(m, f, key), nm));
+    }
+
+    if (auto sit = SPECIALS.find(fid); sit != SPECIALS.end()) {
+        for (const auto& [key, row] : sit->second) {
+            MoveRecord m = row;
+            _adj(m, f, key);
+            m.evo = (key == "evo");
+            m.super = (key == "super" || m.evo);
+            m.special = !m.super;
+            m.tier = m.super ? "super" : "special";
+            out.put(key, std::move(m));
+        }
+    }
+
+    if (auto git = GRAPPLES.find(fid); git != GRAPPLES.end()) {
+        for (const auto& [gk, gb] : GRAPPLE_BASE) {
+            const HoldRow* gd = find_row(git->second, gk);
+            if (!gd) continue;
+            MoveRecord g;
+            g.name = gd->name;
+            g.sub = gd->sub;
+            g.tier = "heavy";
+            g.startup = gb.startup;
+            g.active = gb.active;
+            g.recovery = gb.recovery;
+            g.reach = gb.reach;
+            g.grab = true;
+            g.zone = "torso";
+            g.vfx = std::string(fid) + "_" + gk;
+            _adj(g, f, gk);
+            // Holds reach the same for everyone; damage comes from the beats and the finisher.
+            g.reach = gb.reach;
+            g.beats = gd->beats;
+            g.fin = gd->fin;
+            g.gap = gb.gap;
+            g.beat_dmg = gb.beat_dmg * f.dmg;
+            g.fin_dmg = gb.fin_dmg * f.dmg;
+            g.fin_at = gb.fin_at;
+            g.hold = gb.hold;
+            g.tech = gb.tech;
+            g.grapple = true;
+            out.put(gk, std::move(g));
+        }
+    }
+
+    _reversal(out, f, fid, 0);
+    _reversal(out, f, fid, 1);
+    _weapon_set(out, f, fid);
+    return out;
+}
+
+const MoveSet* Moves::build(std::string_view fid) {
+    // Every set is built on first use and never changes, so records may be pointed at freely.
+    static const std::map<std::string, MoveSet, std::less<>> cache = [] {
+        std::map<std::string, MoveSet, std::less<>> c;
+        for (const auto& id : all_ids()) c.emplace(id, build_fresh(id));
+        return c;
+    }();
+    auto it = cache.find(fid);
+    return it == cache.end() ? nullptr : &it->second;
+}
+
+}  // namespace velmora
