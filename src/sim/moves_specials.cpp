@@ -1,8 +1,150 @@
-// Every fighter's specials, super and evolved super.
+// Every fighter's specials, super and evolved super; tiers and slot flags come from the builder.
 #include "sim/moves.h"
 
 namespace velmora {
 
-const std::map<std::string, MoveRows, std::less<>> Moves::SPECIALS = {};
+const std::map<std::string, MoveRows, std::less<>> Moves::SPECIALS = {
+    {"kapi", {
+        {"s1", MoveRecord{.name = "Staff Extend", .startup = 12, .active = 4, .recovery = 18, .dmg = 80.0, .hitstun = 22, .blockstun = 14, .reach = 2.45, .zone = "torso", .limb = "staff", .kb = 0.5, .vfx = "staff_arc"}},
+        {"s2", MoveRecord{.name = "Cloud Flip", .startup = 4, .active = 6, .recovery = 24, .dmg = 90.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .limb = "leg", .launch = true, .inv = 7, .aa = true, .vfx = "cloud_flip"}},
+        {"s3", MoveRecord{.name = "Clone Rush", .startup = 10, .active = 18, .recovery = 16, .dmg = 35.0, .hitstun = 18, .blockstun = 10, .reach = 1.0, .hits = 3, .hit_gap = 6, .dx = 4.0, .vfx = "clone_rush"}},
+        {"s4", MoveRecord{.name = "Stolen Peach Toss", .startup = 13, .active = 1, .recovery = 20, .dmg = 50.0, .hitstun = 18, .blockstun = 11, .proj = true, .speed = 5.5, .life = 55, .vfx = "peach_toss", .escape = "duck", .proj_y = 1.25}},
+        {"super", MoveRecord{.name = "Thousand Staves", .startup = 6, .active = 24, .recovery = 30, .dmg = 45.0, .hitstun = 20, .blockstun = 10, .reach = 1.6, .zone = "head", .limb = "staff", .kd = true, .hits = 6, .hit_gap = 4, .dx = 2.5, .inv = 8, .cost = 100.0, .vfx = "thousand_staves"}},
+        {"evo", MoveRecord{.name = "Great Sage Form", .startup = 8, .active = 30, .recovery = 30, .dmg = 48.0, .hitstun = 22, .blockstun = 10, .reach = 1.9, .zone = "head", .limb = "staff", .kd = true, .hits = 7, .hit_gap = 4, .dx = 2.5, .inv = 10, .cost = 100.0, .vfx = "great_sage"}},
+    }},
+    {"bao", {
+        {"s1", MoveRecord{.name = "Tiger Pounce", .startup = 14, .active = 5, .recovery = 18, .dmg = 100.0, .hitstun = 26, .blockstun = 14, .reach = 1.2, .kd = true, .dx = 6.5, .vfx = "claw_slash"}},
+        {"s2", MoveRecord{.name = "Rising Claw", .startup = 5, .active = 5, .recovery = 26, .dmg = 95.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .launch = true, .inv = 6, .aa = true, .vfx = "rising_claw"}},
+        {"s3", MoveRecord{.name = "Mountain Throw", .startup = 6, .active = 2, .recovery = 30, .dmg = 140.0, .hitstun = 30, .reach = 1.0, .kd = true, .grab = true, .vfx = "mountain_throw"}},
+        {"s4", MoveRecord{.name = "Iron Ring Roll", .startup = 15, .active = 1, .recovery = 22, .dmg = 65.0, .hitstun = 20, .blockstun = 12, .proj = true, .speed = 4.5, .life = 70, .vfx = "iron_ring", .escape = "jump", .proj_y = 0.3, .prop = "rings"}},
+        {"super", MoveRecord{.name = "Furnace Roar", .startup = 8, .active = 6, .recovery = 34, .dmg = 320.0, .hitstun = 30, .blockstun = 14, .reach = 1.5, .kb = 0.8, .kd = true, .dx = 3.0, .inv = 10, .cost = 100.0, .vfx = "furnace_roar"}},
+        {"evo", MoveRecord{.name = "White Tiger Avatar", .startup = 10, .active = 8, .recovery = 34, .dmg = 380.0, .hitstun = 30, .blockstun = 16, .reach = 1.7, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 12, .cost = 100.0, .vfx = "white_tiger"}},
+    }},
+    {"mei", {
+        {"s1", MoveRecord{.name = "Lin Wan Kuen (Chain Punch)", .startup = 5, .active = 18, .recovery = 12, .dmg = 16.0, .hitstun = 15, .blockstun = 8, .reach = 0.95, .kb = 0.05, .hits = 6, .hit_gap = 3, .dx = 1.6, .vfx = "chain_fists"}},
+        {"s2", MoveRecord{.name = "Bong Sau Counter", .startup = 2, .active = 18, .recovery = 16, .dmg = 110.0, .hitstun = 30, .reach = 0.0, .zone = "arms", .kd = true, .counter = true, .vfx = "wing_deflect"}},
+        {"s3", MoveRecord{.name = "Pak Sau Trap and Strike", .startup = 5, .active = 2, .recovery = 28, .dmg = 115.0, .hitstun = 30, .reach = 0.9, .zone = "arms", .kd = true, .grab = true, .vfx = "trap_lock"}},
+        {"super", MoveRecord{.name = "Chi Sau Flow (Sticky Hands)", .startup = 4, .active = 32, .recovery = 30, .dmg = 26.0, .hitstun = 16, .blockstun = 8, .reach = 1.1, .kd = true, .hits = 11, .hit_gap = 3, .dx = 1.0, .inv = 6, .cost = 100.0, .vfx = "centreline"}},
+        {"evo", MoveRecord{.name = "Muk Yan Jong (Wooden Dummy Spirit)", .startup = 4, .active = 40, .recovery = 30, .dmg = 28.0, .hitstun = 16, .blockstun = 8, .reach = 1.3, .kd = true, .hits = 13, .hit_gap = 3, .dx = 1.0, .inv = 10, .cost = 100.0, .vfx = "wood_dummy"}},
+    }},
+    {"zui", {
+        {"s1", MoveRecord{.name = "Gourd Spray", .startup = 12, .active = 1, .recovery = 18, .dmg = 60.0, .hitstun = 20, .blockstun = 12, .proj = true, .speed = 5.0, .life = 60, .vfx = "wine_spray", .escape = "duck", .proj_y = 1.2}},
+        {"s2", MoveRecord{.name = "Tipsy Uppercut", .startup = 5, .active = 6, .recovery = 26, .dmg = 90.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .launch = true, .inv = 8, .aa = true, .vfx = "wine_arc"}},
+        {"s3", MoveRecord{.name = "Stagger Step", .startup = 12, .active = 4, .recovery = 16, .dmg = 75.0, .hitstun = 24, .blockstun = 12, .reach = 1.1, .kd = true, .dx = 3.0, .inv = 12, .vfx = "sway_ghosts"}},
+        {"super", MoveRecord{.name = "Eight Immortals", .startup = 6, .active = 32, .recovery = 30, .dmg = 38.0, .hitstun = 20, .blockstun = 9, .reach = 1.5, .kd = true, .hits = 8, .hit_gap = 4, .dx = 1.5, .inv = 8, .cost = 100.0, .vfx = "immortals"}},
+        {"evo", MoveRecord{.name = "Drunken Moon", .startup = 8, .active = 10, .recovery = 34, .dmg = 360.0, .hitstun = 30, .blockstun = 16, .reach = 1.6, .kb = 0.9, .kd = true, .dx = 3.0, .inv = 12, .cost = 100.0, .vfx = "moon_wine"}},
+    }},
+    {"kalari", {
+        {"s1", MoveRecord{.name = "Gaja Charge (Elephant)", .startup = 14, .active = 5, .recovery = 18, .dmg = 98.0, .hitstun = 26, .blockstun = 14, .reach = 1.2, .kd = true, .dx = 6.0, .vfx = "gaja_charge"}},
+        {"s2", MoveRecord{.name = "Northern Leap Kick", .startup = 4, .active = 7, .recovery = 24, .dmg = 86.0, .hitstun = 30, .blockstun = 12, .reach = 1.05, .zone = "head", .limb = "leg", .launch = true, .inv = 7, .aa = true, .vfx = "leap_kick"}},
+        {"s3", MoveRecord{.name = "Sarpa Lunge (Snake)", .startup = 9, .active = 4, .recovery = 18, .dmg = 72.0, .hitstun = 20, .blockstun = 12, .reach = 1.35, .height = "low", .zone = "legs", .dx = 5.0, .vfx = "sarpa_lunge"}},
+        {"super", MoveRecord{.name = "Vadivu Chain (Lion, Snake, Cat)", .startup = 5, .active = 26, .recovery = 30, .dmg = 42.0, .hitstun = 18, .blockstun = 9, .reach = 1.4, .kd = true, .hits = 7, .hit_gap = 4, .dx = 2.0, .inv = 6, .cost = 100.0, .vfx = "vadivu_chain"}},
+        {"evo", MoveRecord{.name = "Song of the Northern Ballads", .startup = 6, .active = 34, .recovery = 30, .dmg = 40.0, .hitstun = 20, .blockstun = 8, .reach = 1.6, .limb = "leg", .kd = true, .hits = 9, .hit_gap = 4, .dx = 2.0, .inv = 10, .cost = 100.0, .vfx = "ballads"}},
+    }},
+    {"lin", {
+        {"s1", MoveRecord{.name = "Sanchin Double Palm", .startup = 13, .active = 4, .recovery = 18, .dmg = 78.0, .hitstun = 24, .blockstun = 16, .reach = 1.15, .kb = 0.9, .dx = 1.0, .vfx = "sanchin_palm"}},
+        {"s2", MoveRecord{.name = "Hakutsuru Rising Kick", .startup = 4, .active = 8, .recovery = 24, .dmg = 85.0, .hitstun = 30, .blockstun = 12, .reach = 1.1, .zone = "head", .limb = "leg", .launch = true, .inv = 7, .aa = true, .vfx = "hakutsuru_rise"}},
+        {"s3", MoveRecord{.name = "Crane Peck Heel Drop", .startup = 18, .active = 3, .recovery = 14, .dmg = 80.0, .hitstun = 22, .blockstun = 14, .reach = 1.2, .height = "high", .zone = "head", .limb = "leg", .kb = 0.4, .vfx = "crane_peck"}},
+        {"super", MoveRecord{.name = "White Crane Spreads Its Wings", .startup = 6, .active = 24, .recovery = 30, .dmg = 44.0, .hitstun = 20, .blockstun = 10, .reach = 1.5, .kd = true, .hits = 6, .hit_gap = 4, .dx = 2.0, .inv = 8, .cost = 100.0, .vfx = "crane_wings"}},
+        {"evo", MoveRecord{.name = "Kururunfa Storm", .startup = 8, .active = 30, .recovery = 30, .dmg = 46.0, .hitstun = 22, .blockstun = 10, .reach = 1.7, .kd = true, .hits = 7, .hit_gap = 4, .dx = 2.0, .inv = 10, .cost = 100.0, .vfx = "kururunfa"}},
+    }},
+    {"yong", {
+        {"s1", MoveRecord{.name = "Tteuieo Dwi Chagi (Jump Back Kick)", .startup = 12, .active = 4, .recovery = 18, .dmg = 88.0, .hitstun = 24, .blockstun = 14, .reach = 1.4, .zone = "torso", .limb = "leg", .kd = true, .dx = 2.5, .vfx = "dwi_chagi"}},
+        {"s2", MoveRecord{.name = "Twio Ap Chagi (Rising Front Kick)", .startup = 4, .active = 7, .recovery = 24, .dmg = 85.0, .hitstun = 30, .blockstun = 12, .reach = 1.05, .zone = "head", .limb = "leg", .launch = true, .inv = 7, .aa = true, .vfx = "twio_ap"}},
+        {"s3", MoveRecord{.name = "Naeryeo Chagi (Axe Kick)", .startup = 17, .active = 3, .recovery = 15, .dmg = 84.0, .hitstun = 22, .blockstun = 14, .reach = 1.25, .height = "high", .zone = "head", .limb = "leg", .kb = 0.4, .vfx = "naeryeo"}},
+        {"super", MoveRecord{.name = "Twimyo Dollyeo Chagi (Flying Turning Kick)", .startup = 5, .active = 26, .recovery = 30, .dmg = 42.0, .hitstun = 18, .blockstun = 9, .reach = 1.5, .zone = "head", .limb = "leg", .kd = true, .hits = 7, .hit_gap = 4, .dx = 1.5, .inv = 6, .cost = 100.0, .vfx = "twimyo"}},
+        {"evo", MoveRecord{.name = "Whirlwind of the Hwarang", .startup = 8, .active = 20, .recovery = 32, .dmg = 70.0, .hitstun = 26, .blockstun = 12, .reach = 1.6, .limb = "leg", .kd = true, .hits = 5, .hit_gap = 4, .dx = 2.0, .inv = 10, .cost = 100.0, .vfx = "hwarang"}},
+    }},
+    {"long", {
+        {"s1", MoveRecord{.name = "Teep Thrust", .startup = 10, .active = 4, .recovery = 18, .dmg = 72.0, .hitstun = 22, .blockstun = 16, .reach = 1.45, .limb = "leg", .kb = 0.9, .vfx = "teep_push"}},
+        {"s2", MoveRecord{.name = "Khao Loi (Flying Knee)", .startup = 3, .active = 8, .recovery = 26, .dmg = 50.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .limb = "leg", .launch = true, .hits = 2, .hit_gap = 4, .inv = 7, .aa = true, .vfx = "khao_loi"}},
+        {"s3", MoveRecord{.name = "Sok Klap (Spinning Elbow)", .startup = 11, .active = 4, .recovery = 18, .dmg = 82.0, .hitstun = 24, .blockstun = 14, .reach = 1.1, .zone = "head", .kd = true, .dx = 2.0, .vfx = "sok_klap"}},
+        {"super", MoveRecord{.name = "Wai Khru Salute and Strike", .startup = 8, .active = 6, .recovery = 34, .dmg = 310.0, .hitstun = 30, .blockstun = 14, .reach = 1.4, .limb = "leg", .kb = 0.9, .kd = true, .dx = 3.0, .inv = 10, .cost = 100.0, .vfx = "wai_khru"}},
+        {"evo", MoveRecord{.name = "Hanuman Thawai Waen", .startup = 6, .active = 16, .recovery = 32, .dmg = 120.0, .hitstun = 30, .blockstun = 14, .reach = 1.4, .launch = true, .hits = 3, .hit_gap = 5, .inv = 12, .aa = true, .cost = 100.0, .vfx = "hanuman"}},
+    }},
+    {"she", {
+        {"s1", MoveRecord{.name = "Armada", .startup = 10, .active = 4, .recovery = 18, .dmg = 82.0, .hitstun = 22, .blockstun = 14, .reach = 1.45, .zone = "head", .limb = "leg", .kb = 0.55, .vfx = "armada_arc", .track = true}},
+        {"s2", MoveRecord{.name = "Au Batido", .startup = 4, .active = 6, .recovery = 24, .dmg = 85.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .limb = "leg", .launch = true, .inv = 6, .aa = true, .vfx = "au_batido"}},
+        {"s3", MoveRecord{.name = "Rasteira", .startup = 7, .active = 10, .recovery = 18, .dmg = 65.0, .hitstun = 22, .blockstun = 12, .reach = 1.0, .height = "low", .zone = "legs", .limb = "leg", .kd = true, .dx = 6.0, .vfx = "rasteira"}},
+        {"super", MoveRecord{.name = "Meia Lua de Compasso", .startup = 5, .active = 28, .recovery = 30, .dmg = 34.0, .hitstun = 18, .blockstun = 8, .reach = 1.4, .zone = "legs", .limb = "leg", .kd = true, .hits = 9, .hit_gap = 3, .dx = 2.0, .inv = 6, .cost = 100.0, .vfx = "compasso"}},
+        {"evo", MoveRecord{.name = "Volta ao Mundo", .startup = 6, .active = 34, .recovery = 30, .dmg = 40.0, .hitstun = 20, .blockstun = 8, .reach = 1.6, .limb = "leg", .kd = true, .hits = 9, .hit_gap = 4, .dx = 2.0, .inv = 10, .cost = 100.0, .vfx = "volta_mundo"}},
+    }},
+    {"ba", {
+        {"s1", MoveRecord{.name = "Dambe Spear", .startup = 13, .active = 5, .recovery = 20, .dmg = 105.0, .hitstun = 26, .blockstun = 16, .reach = 1.05, .kb = 0.8, .kd = true, .dx = 7.0, .vfx = "dambe_spear"}},
+        {"s2", MoveRecord{.name = "Bukom Uppercut", .startup = 5, .active = 5, .recovery = 26, .dmg = 95.0, .hitstun = 30, .blockstun = 12, .reach = 0.9, .zone = "head", .launch = true, .inv = 6, .aa = true, .vfx = "bukom_upper"}},
+        {"s3", MoveRecord{.name = "Ntia Chopping Kick", .startup = 14, .active = 4, .recovery = 18, .dmg = 70.0, .hitstun = 24, .blockstun = 12, .reach = 1.5, .height = "low", .zone = "legs", .limb = "leg", .kd = true, .vfx = "ntia_kick"}},
+        {"super", MoveRecord{.name = "The Spear Unwound", .startup = 8, .active = 6, .recovery = 34, .dmg = 330.0, .hitstun = 30, .blockstun = 14, .reach = 1.4, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 10, .cost = 100.0, .vfx = "spear_unwound"}},
+        {"evo", MoveRecord{.name = "Thunder of Bukom", .startup = 10, .active = 8, .recovery = 34, .dmg = 390.0, .hitstun = 30, .blockstun = 16, .reach = 1.5, .kb = 1.0, .kd = true, .dx = 5.0, .inv = 12, .cost = 100.0, .vfx = "bukom_thunder"}},
+    }},
+    {"wu", {
+        {"s1", MoveRecord{.name = "Atemi Shuto Rush", .startup = 12, .active = 4, .recovery = 18, .dmg = 92.0, .hitstun = 24, .blockstun = 14, .reach = 1.15, .zone = "head", .kb = 0.6, .dx = 3.0, .vfx = "shuto_rush"}},
+        {"s2", MoveRecord{.name = "Kuzushi Counter", .startup = 3, .active = 22, .recovery = 18, .dmg = 105.0, .hitstun = 30, .reach = 0.0, .kd = true, .counter = true, .vfx = "kuzushi"}},
+        {"s3", MoveRecord{.name = "Seoi Nage (Shoulder Throw)", .startup = 6, .active = 2, .recovery = 30, .dmg = 135.0, .hitstun = 30, .reach = 1.0, .zone = "torso", .kd = true, .grab = true, .vfx = "seoi_nage"}},
+        {"s4", MoveRecord{.name = "Bo-shuriken Throw", .startup = 10, .active = 1, .recovery = 20, .dmg = 40.0, .hitstun = 16, .blockstun = 10, .proj = true, .speed = 7.0, .life = 40, .vfx = "bo_shuriken", .escape = "duck", .proj_y = 1.3}},
+        {"super", MoveRecord{.name = "Nukitsuke (Iai Flash)", .startup = 6, .active = 4, .recovery = 34, .dmg = 320.0, .hitstun = 30, .blockstun = 16, .reach = 1.7, .limb = "staff", .kb = 0.8, .kd = true, .dx = 3.5, .inv = 10, .cost = 100.0, .vfx = "iai_flash"}},
+        {"evo", MoveRecord{.name = "Ippon: Harai Goshi", .startup = 8, .active = 20, .recovery = 32, .dmg = 72.0, .hitstun = 26, .blockstun = 12, .reach = 1.5, .kd = true, .hits = 5, .hit_gap = 4, .dx = 1.5, .inv = 10, .cost = 100.0, .armor = 30, .vfx = "ippon"}},
+    }},
+    {"ying", {
+        {"s1", MoveRecord{.name = "Tsuppari Rush", .startup = 7, .active = 12, .recovery = 16, .dmg = 32.0, .hitstun = 17, .blockstun = 10, .reach = 1.05, .kb = 0.3, .hits = 3, .hit_gap = 5, .dx = 2.5, .armor = 12, .vfx = "tsuppari"}},
+        {"s2", MoveRecord{.name = "Kachiage", .startup = 5, .active = 6, .recovery = 26, .dmg = 92.0, .hitstun = 30, .blockstun = 12, .reach = 0.95, .zone = "head", .launch = true, .inv = 6, .aa = true, .vfx = "kachiage"}},
+        {"s3", MoveRecord{.name = "Uwatenage (Overarm Throw)", .startup = 6, .active = 2, .recovery = 30, .dmg = 135.0, .hitstun = 30, .reach = 1.0, .zone = "torso", .kd = true, .grab = true, .vfx = "uwatenage"}},
+        {"s4", MoveRecord{.name = "Shagai Flick", .startup = 13, .active = 1, .recovery = 21, .dmg = 55.0, .hitstun = 19, .blockstun = 12, .proj = true, .speed = 5.0, .life = 65, .vfx = "shagai_flick", .escape = "jump", .proj_y = 0.3}},
+        {"super", MoveRecord{.name = "Eagle Takes the Prey", .startup = 8, .active = 6, .recovery = 34, .dmg = 330.0, .hitstun = 30, .blockstun = 14, .reach = 1.4, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 10, .cost = 100.0, .vfx = "eagle_prey"}},
+        {"evo", MoveRecord{.name = "Lion of the Naadam", .startup = 10, .active = 8, .recovery = 34, .dmg = 385.0, .hitstun = 30, .blockstun = 16, .reach = 1.5, .kb = 1.0, .kd = true, .dx = 5.0, .inv = 12, .cost = 100.0, .armor = 20, .vfx = "naadam_lion"}},
+    }},
+    {"tai", {
+        {"s1", MoveRecord{.name = "Push Hands (An)", .startup = 14, .active = 4, .recovery = 18, .dmg = 70.0, .hitstun = 24, .blockstun = 16, .reach = 1.1, .kb = 0.9, .vfx = "yin_yang_push"}},
+        {"s2", MoveRecord{.name = "Cloud Hands", .startup = 3, .active = 26, .recovery = 18, .dmg = 100.0, .hitstun = 30, .reach = 0.0, .kd = true, .counter = true, .vfx = "cloud_hands"}},
+        {"s3", MoveRecord{.name = "Single Whip", .startup = 13, .active = 4, .recovery = 16, .dmg = 85.0, .hitstun = 24, .blockstun = 14, .reach = 1.6, .zone = "head", .vfx = "whip_wind"}},
+        {"s4", MoveRecord{.name = "Cloud Hands Wave", .startup = 14, .active = 1, .recovery = 20, .dmg = 55.0, .hitstun = 19, .blockstun = 12, .proj = true, .speed = 4.0, .life = 75, .vfx = "cloud_wave", .escape = "duck", .proj_y = 1.15}},
+        {"super", MoveRecord{.name = "Grand Ultimate Sphere", .startup = 14, .active = 1, .recovery = 30, .dmg = 260.0, .hitstun = 30, .blockstun = 18, .kd = true, .inv = 14, .proj = true, .speed = 3.5, .life = 180, .cost = 100.0, .vfx = "taiji_sphere", .escape = "jump", .proj_y = 0.35}},
+        {"evo", MoveRecord{.name = "Wuji: Return to Stillness", .startup = 10, .active = 12, .recovery = 34, .dmg = 120.0, .hitstun = 30, .blockstun = 16, .reach = 2.2, .kb = 1.0, .kd = true, .hits = 3, .hit_gap = 4, .inv = 14, .cost = 100.0, .vfx = "wuji"}},
+    }},
+    {"zhan", {
+        {"s1", MoveRecord{.name = "Absorbed: Tiger Pounce", .startup = 15, .active = 5, .recovery = 20, .dmg = 100.0, .hitstun = 26, .blockstun = 14, .reach = 1.2, .kd = true, .dx = 6.0, .vfx = "zhan_pounce"}},
+        {"s2", MoveRecord{.name = "Absorbed: Khao Loi", .startup = 5, .active = 7, .recovery = 26, .dmg = 90.0, .hitstun = 30, .blockstun = 12, .reach = 1.05, .zone = "head", .limb = "leg", .launch = true, .inv = 6, .aa = true, .vfx = "zhan_knee"}},
+        {"s3", MoveRecord{.name = "Absorbed: Uwatenage", .startup = 7, .active = 2, .recovery = 32, .dmg = 140.0, .hitstun = 30, .reach = 1.05, .kd = true, .grab = true, .vfx = "zhan_throw"}},
+        {"s4", MoveRecord{.name = "Absorbed: Taiji Echo", .startup = 14, .active = 1, .recovery = 22, .dmg = 70.0, .hitstun = 20, .blockstun = 12, .proj = true, .speed = 5.0, .life = 70, .vfx = "zhan_echo_orb", .escape = "duck", .proj_y = 1.2}},
+        {"super", MoveRecord{.name = "Echo of a Hundred Masters", .startup = 8, .active = 26, .recovery = 32, .dmg = 44.0, .hitstun = 20, .blockstun = 10, .reach = 1.5, .kd = true, .hits = 6, .hit_gap = 4, .dx = 2.0, .inv = 8, .cost = 100.0, .vfx = "zhan_echo"}},
+        {"evo", MoveRecord{.name = "The Seal Strains", .startup = 10, .active = 8, .recovery = 34, .dmg = 360.0, .hitstun = 30, .blockstun = 16, .reach = 1.6, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 12, .cost = 100.0, .vfx = "zhan_strain"}},
+    }},
+    {"zhan2", {
+        {"s1", MoveRecord{.name = "War-God Stomp", .startup = 20, .active = 6, .recovery = 22, .dmg = 85.0, .hitstun = 26, .blockstun = 14, .reach = 2.5, .height = "low", .zone = "legs", .limb = "leg", .kd = true, .vfx = "zhan_stomp", .track = true}},
+        {"s2", MoveRecord{.name = "Bronze Brow", .startup = 5, .active = 6, .recovery = 26, .dmg = 95.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .launch = true, .inv = 7, .aa = true, .vfx = "zhan_brow"}},
+        {"s3", MoveRecord{.name = "Floor-Splitting Slam", .startup = 8, .active = 2, .recovery = 34, .dmg = 165.0, .hitstun = 30, .reach = 1.05, .kd = true, .grab = true, .vfx = "zhan_slam"}},
+        {"s4", MoveRecord{.name = "Thrown Shackle", .startup = 16, .active = 1, .recovery = 24, .dmg = 80.0, .hitstun = 22, .blockstun = 13, .proj = true, .speed = 6.0, .life = 60, .vfx = "zhan_shackle", .escape = "jump", .proj_y = 0.35}},
+        {"super", MoveRecord{.name = "Charge of Zhuolu", .startup = 18, .active = 8, .recovery = 34, .dmg = 300.0, .hitstun = 30, .blockstun = 16, .reach = 1.4, .kb = 1.0, .kd = true, .dx = 9.0, .cost = 100.0, .armor = 25, .vfx = "zhan_charge"}},
+        {"evo", MoveRecord{.name = "The War God Unchained", .startup = 12, .active = 30, .recovery = 34, .dmg = 50.0, .hitstun = 22, .blockstun = 10, .reach = 1.9, .kd = true, .hits = 7, .hit_gap = 4, .dx = 2.5, .inv = 12, .cost = 100.0, .vfx = "zhan_unchained"}},
+    }},
+    {"sh_silat", {
+        {"s1", MoveRecord{.name = "Sapuan Harimau (Tiger Sweep)", .startup = 7, .active = 10, .recovery = 18, .dmg = 65.0, .hitstun = 22, .blockstun = 12, .reach = 1.0, .height = "low", .zone = "legs", .limb = "leg", .kd = true, .dx = 6.0, .vfx = "rasteira"}},
+        {"s2", MoveRecord{.name = "Elakan, Tangkapan (Evade and Catch)", .startup = 4, .active = 6, .recovery = 24, .dmg = 90.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .launch = true, .inv = 7, .aa = true, .vfx = "cloud_flip"}},
+        {"s3", MoveRecord{.name = "Kuncian (Joint Lock)", .startup = 5, .active = 2, .recovery = 28, .dmg = 115.0, .hitstun = 30, .reach = 0.9, .zone = "arms", .kd = true, .grab = true, .vfx = "trap_lock"}},
+        {"super", MoveRecord{.name = "Langkah Sembilan (Nine Steps)", .startup = 6, .active = 24, .recovery = 30, .dmg = 44.0, .hitstun = 20, .blockstun = 10, .reach = 1.5, .kd = true, .hits = 6, .hit_gap = 4, .dx = 2.5, .inv = 8, .cost = 100.0, .vfx = "zhan_echo"}},
+        {"evo", MoveRecord{.name = "Harimau Bayang (Shadow Tiger)", .startup = 10, .active = 8, .recovery = 34, .dmg = 340.0, .hitstun = 30, .blockstun = 16, .reach = 1.6, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 12, .cost = 100.0, .vfx = "zhan_strain"}},
+    }},
+    {"sh_zulu", {
+        {"s1", MoveRecord{.name = "Shield Charge", .startup = 12, .active = 4, .recovery = 18, .dmg = 80.0, .hitstun = 22, .blockstun = 14, .reach = 1.2, .zone = "torso", .kb = 0.5, .dx = 4.0, .vfx = "zhan_pounce"}},
+        {"s2", MoveRecord{.name = "Rising Parry Strike", .startup = 4, .active = 6, .recovery = 24, .dmg = 88.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "head", .launch = true, .inv = 7, .aa = true, .vfx = "zhan_brow"}},
+        {"s3", MoveRecord{.name = "Low Hook and Trip", .startup = 14, .active = 4, .recovery = 18, .dmg = 70.0, .hitstun = 24, .blockstun = 12, .reach = 1.5, .height = "low", .zone = "legs", .limb = "leg", .kd = true, .vfx = "ntia_kick"}},
+        {"s4", MoveRecord{.name = "Thrown Knobkerrie", .startup = 14, .active = 1, .recovery = 22, .dmg = 60.0, .hitstun = 20, .blockstun = 12, .proj = true, .speed = 5.5, .life = 60, .vfx = "zhan_shackle", .escape = "duck", .proj_y = 1.2, .prop = "induku"}},
+        {"super", MoveRecord{.name = "Umgangela Storm", .startup = 8, .active = 26, .recovery = 32, .dmg = 44.0, .hitstun = 20, .blockstun = 10, .reach = 1.5, .kd = true, .hits = 6, .hit_gap = 4, .dx = 2.0, .inv = 8, .cost = 100.0, .vfx = "zhan_echo"}},
+        {"evo", MoveRecord{.name = "The Stick That Ends the Feast", .startup = 10, .active = 8, .recovery = 34, .dmg = 340.0, .hitstun = 30, .blockstun = 16, .reach = 1.6, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 12, .cost = 100.0, .vfx = "zhan_strain"}},
+    }},
+    {"sh_sambo", {
+        {"s1", MoveRecord{.name = "Brosok Cherez Bedro (Hip Throw)", .startup = 6, .active = 2, .recovery = 30, .dmg = 135.0, .hitstun = 30, .reach = 1.0, .zone = "torso", .kd = true, .grab = true, .vfx = "uwatenage"}},
+        {"s2", MoveRecord{.name = "Counter Podsechka", .startup = 4, .active = 6, .recovery = 24, .dmg = 85.0, .hitstun = 30, .blockstun = 12, .reach = 1.0, .zone = "legs", .launch = true, .inv = 7, .aa = true, .vfx = "zhan_brow"}},
+        {"s3", MoveRecord{.name = "Shoulder Drive", .startup = 12, .active = 4, .recovery = 16, .dmg = 80.0, .hitstun = 24, .blockstun = 12, .reach = 1.1, .kd = true, .dx = 3.0, .vfx = "zhan_pounce"}},
+        {"super", MoveRecord{.name = "Chain of Throws", .startup = 18, .active = 8, .recovery = 34, .dmg = 290.0, .hitstun = 30, .blockstun = 16, .reach = 1.4, .kb = 1.0, .kd = true, .dx = 9.0, .cost = 100.0, .armor = 25, .vfx = "zhan_charge"}},
+        {"evo", MoveRecord{.name = "The Northern Hall Falls", .startup = 10, .active = 8, .recovery = 34, .dmg = 340.0, .hitstun = 30, .blockstun = 16, .reach = 1.6, .kb = 1.0, .kd = true, .dx = 4.0, .inv = 12, .cost = 100.0, .vfx = "zhan_strain"}},
+    }},
+    {"sh_lucha", {
+        {"s1", MoveRecord{.name = "Tope (Diving Headbutt)", .startup = 15, .active = 5, .recovery = 20, .dmg = 95.0, .hitstun = 26, .blockstun = 14, .reach = 1.2, .kd = true, .dx = 6.0, .vfx = "zhan_pounce"}},
+        {"s2", MoveRecord{.name = "Huracanrana", .startup = 5, .active = 7, .recovery = 26, .dmg = 90.0, .hitstun = 30, .blockstun = 12, .reach = 1.05, .zone = "head", .limb = "leg", .launch = true, .inv = 6, .aa = true, .vfx = "zhan_knee"}},
+        {"s3", MoveRecord{.name = "Tilt-a-Whirl Throw", .startup = 7, .active = 2, .recovery = 32, .dmg = 140.0, .hitstun = 30, .reach = 1.05, .kd = true, .grab = true, .vfx = "zhan_throw"}},
+        {"super", MoveRecord{.name = "Plancha of the Masks", .startup = 18, .active = 8, .recovery = 34, .dmg = 290.0, .hitstun = 30, .blockstun = 16, .reach = 1.4, .kb = 1.0, .kd = true, .dx = 9.0, .cost = 100.0, .armor = 20, .vfx = "zhan_charge"}},
+        {"evo", MoveRecord{.name = "Hurricane of a Thousand Arenas", .startup = 12, .active = 30, .recovery = 34, .dmg = 48.0, .hitstun = 22, .blockstun = 10, .reach = 1.9, .kd = true, .hits = 7, .hit_gap = 4, .dx = 2.5, .inv = 12, .cost = 100.0, .vfx = "zhan_unchained"}},
+    }},
+};
 
 }  // namespace velmora
