@@ -1,0 +1,97 @@
+// Grading of seal presses and the choice of the finisher from the grades.
+#include "sim/seal.h"
+
+namespace velmora {
+
+std::string_view Seal::name_of(std::string_view kind) {
+    for (const auto& row : NAMES)
+        if (row.kind == kind) return row.name;
+    return {};
+}
+
+void Seal::start(int64_t n, Rng& rng) {
+    if (n < 0) n = 0;
+    prompts.clear();
+    results.clear();
+    for (int64_t k = 0; k < n; ++k)
+        prompts.emplace_back(BUTTONS[rng.next_u32() % BUTTONS.size()]);
+    i = 0;
+    t = 0.0;
+    active = n > 0;
+    soul_ring = false;
+    perfect_w = PERFECT;
+    good_w = GOOD;
+}
+
+void Seal::start_soul(Rng& rng) {
+    start(1, rng);
+    soul_ring = true;
+    perfect_w = SOUL_PERFECT;
+    good_w = SOUL_PERFECT;
+}
+
+SealResult Seal::advance(double real_dt) {
+    if (!active) return {};
+    t += real_dt;
+    if (t > WINDOW + good_w) return _resolve("miss");
+    return {};
+}
+
+SealResult Seal::press(std::string_view btn) {
+    if (!active || t < GRACE) return {};
+    if (btn != current()) return _resolve("miss");
+    const double d = t - WINDOW;
+    const double err = d < 0.0 ? -d : d;
+    if (err <= perfect_w) return _resolve("perfect");
+    if (err <= good_w) return _resolve("good");
+    return _resolve("miss");
+}
+
+SealResult Seal::_resolve(const std::string& grade) {
+    results.push_back(grade);
+    SealResult r{grade, i};
+    i += 1;
+    t = 0.0;
+    if (i >= static_cast<int64_t>(prompts.size())) active = false;
+    return r;
+}
+
+std::string Seal::current() const {
+    if (!active || i < 0 || i >= static_cast<int64_t>(prompts.size())) return "";
+    return prompts[static_cast<size_t>(i)];
+}
+
+double Seal::ring() const {
+    const double r = 1.0 - t / WINDOW;
+    return r < 0.0 ? 0.0 : (r > 1.0 ? 1.0 : r);
+}
+
+bool Seal::done() const {
+    return !active && !prompts.empty() && results.size() == prompts.size();
+}
+
+bool Seal::captured() const {
+    return soul_ring && results.size() == 1 && results[0] == "perfect";
+}
+
+int64_t Seal::perfects() const {
+    int64_t n = 0;
+    for (const auto& r : results)
+        if (r == "perfect") ++n;
+    return n;
+}
+
+std::string Seal::finisher() const {
+    const auto n = static_cast<int64_t>(prompts.size());
+    // A seal without prompts earned nothing: the plain toss, not a free gourd.
+    if (n == 0) return "cloud";
+    int64_t good = 0;
+    for (const auto& r : results)
+        if (r == "good") ++good;
+    const int64_t perfect = perfects();
+    if (perfect == n && static_cast<int64_t>(results.size()) == n) return "mountain";
+    if (perfect + good >= (n + 1) / 2) return "gourd";
+    return "cloud";
+}
+
+}  // namespace velmora
