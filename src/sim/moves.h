@@ -24,6 +24,7 @@ namespace velmora {
 struct NameLimb {
     std::string name;
     std::string limb;
+    bool operator==(const NameLimb&) const = default;
 };
 
 // Ordered move key -> record; a table row keeps the base defaults in every key it does not give.
@@ -55,6 +56,7 @@ struct HoldRow {
     std::string sub;
     std::vector<std::string> beats;
     std::string fin;
+    bool operator==(const HoldRow&) const = default;
 };
 
 struct RevCatch {
