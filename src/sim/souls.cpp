@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "sim/fighter.h"
+#include "sim/match.h"
+
 namespace velmora {
 
 constinit const std::array<std::string_view, 2> Souls::TEACH = {
@@ -73,6 +76,40 @@ std::vector<SoulSlot> Souls::slots() const {
     for (const auto& h : held) out.push_back({h, "ready"});
     while (out.size() < MAX) out.push_back({"", "empty"});
     return out;
+}
+
+std::optional<Fighter> Souls::make_echo(std::string_view fid, bool easy) {
+    Fighter f;
+    if (!f.setup(fid, 0)) return std::nullopt;
+    f.easy = easy;
+    f.benched = true;
+    f.max_hp = f.max_hp * Match::SOLO_HP;
+    f.hp = f.max_hp * ECHO_HP;
+    return f;
+}
+
+int64_t Souls::add_echo(Match& m, std::string_view fid) {
+    auto& team = m.teams[0];
+    const int64_t a = m.active[0];
+    if (fid.empty() || a < 0 || a >= static_cast<int64_t>(team.size())) return -1;
+    auto echo = make_echo(fid, team[static_cast<size_t>(a)].easy);
+    if (!echo) return -1;
+    team.push_back(std::move(*echo));
+    return static_cast<int64_t>(team.size()) - 1;
+}
+
+std::string Souls::settle_echo(Match& m, int64_t index) {
+    auto& team = m.teams[0];
+    if (index < 0 || index >= static_cast<int64_t>(team.size())) return "";
+    if (m.active[0] == index) {
+        const std::string id = team[static_cast<size_t>(index)].id;
+        summon();
+        m.chi[0] = Match::CHI_MAX;
+        return id;
+    }
+    // Only the record just appended may go: anything before it belongs to the match.
+    if (index == static_cast<int64_t>(team.size()) - 1) team.pop_back();
+    return "";
 }
 
 }  // namespace velmora

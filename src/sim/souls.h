@@ -2,11 +2,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
+
+class Fighter;
+class Match;
 
 // One HUD slot: a fighter id ("" when empty) and "spent", "ready" or "empty".
 struct SoulSlot {
@@ -38,6 +43,16 @@ public:
     std::string summon();
     void end_fight(bool won);
     std::vector<SoulSlot> slots() const;
+
+    // The sealed echo's record: side 0, benched, the caller's control scheme, lone-fighter health
+    // and ECHO_HP of it. nullopt for an id outside the roster.
+    static std::optional<Fighter> make_echo(std::string_view fid, bool easy);
+    // Appends an echo of fid to team 0 just before the frame in which side 0 presses TAG, with the
+    // active fighter's control scheme. Returns its index in team 0, or -1 when none was added.
+    static int64_t add_echo(Match& m, std::string_view fid);
+    // After that frame: if the tag brought the echo in, summon() it and fill side 0's chi and return
+    // its id; otherwise take the record off team 0 again and return "".
+    std::string settle_echo(Match& m, int64_t index);
 
 private:
     bool _held(std::string_view id) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/moves.h"
+#include "sim/match.h"
 #include "sim/souls.h"
 
 using velmora::Moves;
@@ -114,4 +115,53 @@ TEST(Souls, TeachingAndScatterTexts) {
         EXPECT_GT(t.size(), 6u);
     }
     EXPECT_FALSE(Souls::SCATTER.empty());
+}
+
+TEST(SoulsEcho, EchoRecordIsABenchedLoneFighterAtEightyFivePercent) {
+    const auto echo = Souls::make_echo("bao", false);
+    ASSERT_TRUE(echo.has_value());
+    EXPECT_EQ(echo->id, "bao");
+    EXPECT_EQ(echo->side, 0);
+    EXPECT_TRUE(echo->benched);
+    EXPECT_FALSE(echo->easy);
+    EXPECT_EQ(echo->max_hp, 790.0 * 1.8);
+    EXPECT_EQ(echo->hp, 790.0 * 1.8 * 0.85);
+    EXPECT_FALSE(Souls::make_echo("nobody", true).has_value());
+}
+
+TEST(SoulsEcho, AddedBeforeTheTagFrameAndSettledAfter) {
+    Souls s;
+    s.setup(true);
+    s.begin_fight(false);
+    s.capture("bao");
+    s.end_fight(true);
+    s.begin_fight(false);
+
+    velmora::Match m;
+    ASSERT_TRUE(m.setup({"kapi"}, {"mei"}, false, true));
+    const int64_t idx = Souls::add_echo(m, s.ready());
+    ASSERT_EQ(idx, 1);
+    ASSERT_EQ(m.teams[0].size(), 2u);
+    EXPECT_EQ(m.teams[0][1].id, "bao");
+    EXPECT_FALSE(m.teams[0][1].easy);  // the active fighter's scheme
+
+    // The tag did not bring it in: the record goes again and nothing is spent.
+    EXPECT_EQ(s.settle_echo(m, idx), "");
+    EXPECT_EQ(m.teams[0].size(), 1u);
+    EXPECT_EQ(s.ready(), "bao");
+
+    // The tag brought it in: summoned, chi full.
+    const int64_t again = Souls::add_echo(m, s.ready());
+    ASSERT_EQ(again, 1);
+    m.active[0] = again;
+    m.chi[0] = 20.0;
+    EXPECT_EQ(s.settle_echo(m, again), "bao");
+    EXPECT_EQ(m.teams[0].size(), 2u);
+    EXPECT_EQ(m.chi[0], velmora::Match::CHI_MAX);
+    EXPECT_EQ(s.fight_soul, "bao");
+    EXPECT_EQ(s.ready(), "");
+
+    EXPECT_EQ(Souls::add_echo(m, ""), -1);
+    EXPECT_EQ(s.settle_echo(m, -1), "");
+    EXPECT_EQ(s.settle_echo(m, 9), "");
 }
