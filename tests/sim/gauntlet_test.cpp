@@ -65,8 +65,12 @@ TEST(Gauntlet, ExhaustedFightersSitOutExactlyOneMatch) {
         EXPECT_EQ(g.resting(), rows[k].resting);
         EXPECT_EQ(g.team(), rows[k].next);
         EXPECT_EQ(g.match_no, static_cast<int64_t>(k + 1));
-        if (k == 0) EXPECT_TRUE(g.fought.empty());  // a lost match marks nobody
-        if (k == 1) EXPECT_EQ(g.fought.size(), 2u);
+        if (k == 0) {
+            EXPECT_TRUE(g.fought.empty());  // a lost match marks nobody
+        }
+        if (k == 1) {
+            EXPECT_EQ(g.fought.size(), 2u);
+        }
     }
     EXPECT_EQ(g.wins, 3);
     EXPECT_TRUE(g.over());
