@@ -32,7 +32,7 @@ constinit const Story::PageText Story::SHADE_LINE = {
 
 constinit const std::array<Story::PageText, 2> Story::ZHAN_LINES = {{
     {"zhan",
-     "Forty years under a stone, and the old man sends me a student. Come closer. I have not tasted a "
+     "Forty years under a stone, and at last a visitor. Come closer. I have not tasted a "
      "new art since the chains went on, and I am very, very hungry."},
     {"zhan",
      "Enough. The stones are gravel and so are my manners. Everything I ever took, I will give back to "
