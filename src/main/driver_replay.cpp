@@ -1,0 +1,47 @@
+// The replay driver: steps a scenario file's match and prints its events and dumped states as JSON lines.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "main/driver_registry.h"
+#include "main/scenario.h"
+
+namespace velmora {
+
+namespace {
+
+int fail(const std::string& msg) {
+    std::fprintf(stderr, "REPLAY ERROR: %s\n", msg.c_str());
+    return 2;
+}
+
+int run_replay(const std::vector<std::string>& args) {
+    try {
+        std::string path;
+        for (const auto& a : args)
+            if (a.rfind("--", 0) != 0) {
+                path = a;
+                break;
+            }
+        if (path.empty()) return fail("no scenario file given (usage: --run=test/replay FILE)");
+        std::string err;
+        std::optional<Scenario> sc = Scenario::load(path, err);
+        if (!sc) return fail(err);
+        // Lines are collected first so that an error leaves the output empty but for its own line.
+        std::vector<std::string> lines;
+        err = sc->run(sc->dump_at, [&](const nlohmann::json& line) { lines.push_back(line.dump()); });
+        if (!err.empty()) return fail(err);
+        for (const auto& l : lines) std::fputs((l + "\n").c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(std::string("internal error: ") + e.what());
+    }
+}
+
+}  // namespace
+
+VELMORA_DRIVER("test/replay", run_replay);
+
+}  // namespace velmora

@@ -1,0 +1,330 @@
+// Field-list walkers that write and patch a match as JSON.
+#include "main/state_json.h"
+
+#include <limits>
+#include <type_traits>
+
+namespace velmora {
+
+using nlohmann::json;
+
+namespace {
+
+template <class T> struct is_std_array : std::false_type {};
+template <class T, size_t N> struct is_std_array<std::array<T, N>> : std::true_type {};
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+template <class T> struct is_fixed_list : std::false_type {};
+template <class T, size_t N> struct is_fixed_list<FixedList<T, N>> : std::true_type {};
+
+constexpr size_t MAX_LIST = 64;     // chains, entity lists: far beyond any real fight
+constexpr size_t MAX_TEXT = 256;
+
+json real(double d) { return json(d == 0.0 ? 0.0 : d); }
+
+struct Writer {
+    const Match& m;
+
+    template <class T>
+    json operator()(const T& v) const {
+        if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+            return json(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+            return real(v);
+        } else if constexpr (std::is_enum_v<T>) {
+            return json(std::string(to_text(v)));
+        } else if constexpr (std::is_same_v<T, const MoveRecord*>) {
+            return v ? json(v->id) : json(nullptr);
+        } else if constexpr (std::is_same_v<T, Wear>) {
+            return json{{"head", real(v.head)}, {"torso", real(v.torso)}, {"arms", real(v.arms)}, {"legs", real(v.legs)}};
+        } else if constexpr (std::is_same_v<T, FighterRef>) {
+            int64_t i = m.flat_index(v);
+            return i >= 0 ? json(i) : json(nullptr);
+        } else if constexpr (is_optional<T>::value) {
+            return v ? (*this)(*v) : json(nullptr);
+        } else if constexpr (std::is_same_v<T, std::vector<Fighter>>) {
+            json a = json::array();
+            for (const Fighter& f : v) a.push_back((*this)(m.ref_of(f)));
+            return a;
+        } else if constexpr (std::is_same_v<T, FightEvent>) {
+            return StateJson::event(v);
+        } else if constexpr (std::is_same_v<T, Entity>) {
+            return StateJson::entity(m, v);
+        } else {
+            // vectors, arrays and fixed lists
+            json a = json::array();
+            for (const auto& e : v) a.push_back((*this)(e));
+            return a;
+        }
+    }
+};
+
+template <class R>
+json dump_fields(const Match& m, const R& rec) {
+    json o = json::object();
+    Writer w{m};
+    visit_fields(rec, [&](const char* name, const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, const RosterEntry*> || std::is_same_v<T, const MoveSet*>) return;
+        else o[name] = w(v);
+    });
+    return o;
+}
+
+// ---- reading ----
+
+struct Reader {
+    const Match& m;
+    const MoveSet* moves;   // where move keys are looked up
+    std::string err;
+
+    bool fail(std::string msg) {
+        if (err.empty()) err = std::move(msg);
+        return false;
+    }
+
+    template <class T>
+    bool operator()(const json& j, T& out, const std::string& name) {
+        if constexpr (std::is_same_v<T, int64_t>) {
+            if (j.is_number_unsigned()) {
+                if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                    return fail("field " + name + ": integer out of range");
+                out = static_cast<int64_t>(j.get<uint64_t>());
+                return true;
+            }
+            if (!j.is_number_integer()) return fail("field " + name + ": expected an integer");
+            out = j.get<int64_t>();
+            return true;
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (!j.is_number()) return fail("field " + name + ": expected a number");
+            out = j.get<double>();
+            return true;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) return fail("field " + name + ": expected true or false");
+            out = j.get<bool>();
+            return true;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!j.is_string()) return fail("field " + name + ": expected a string");
+            if (j.get_ref<const std::string&>().size() > MAX_TEXT) return fail("field " + name + ": string too long");
+            out = j.get<std::string>();
+            return true;
+        } else if constexpr (std::is_enum_v<T>) {
+            if (!j.is_string()) return fail("field " + name + ": expected a name");
+            const std::string& s = j.get_ref<const std::string&>();
+            std::optional<T> v;
+            if constexpr (std::is_same_v<T, FighterState>) v = parse_fighter_state(s);
+            else if constexpr (std::is_same_v<T, WeaponState>) v = parse_weapon_state(s);
+            else if constexpr (std::is_same_v<T, Phase>) v = parse_phase(s);
+            else if constexpr (std::is_same_v<T, EntKind>) v = parse_ent_kind(s);
+            if (!v) return fail("field " + name + ": unknown value \"" + s + "\"");
+            out = *v;
+            return true;
+        } else if constexpr (std::is_same_v<T, const MoveRecord*>) {
+            if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+                out = nullptr;
+                return true;
+            }
+            if (!j.is_string()) return fail("field " + name + ": expected a move key or null");
+            const std::string& key = j.get_ref<const std::string&>();
+            const MoveRecord* rec = moves ? moves->find(key) : nullptr;
+            if (!rec) return fail("field " + name + ": unknown move key \"" + key + "\"");
+            out = rec;
+            return true;
+        } else if constexpr (std::is_same_v<T, Wear>) {
+            if (!j.is_object()) return fail("field " + name + ": expected an object of zones");
+            Wear w = out;
+            for (const auto& [k, v] : j.items()) {
+                double* p = w.find(k);
+                if (!p) return fail("field " + name + ": unknown zone \"" + k + "\"");
+                if (!(*this)(v, *p, name + "." + k)) return false;
+            }
+            out = w;
+            return true;
+        } else if constexpr (std::is_same_v<T, FighterRef>) {
+            int64_t i = 0;
+            if (!(*this)(j, i, name)) return false;
+            if (i < 0 || static_cast<size_t>(i) >= m.fighter_count())
+                return fail("field " + name + ": no fighter with index " + std::to_string(i));
+            out = m.ref_at(static_cast<size_t>(i));
+            return true;
+        } else if constexpr (is_optional<T>::value) {
+            if (j.is_null()) {
+                out.reset();
+                return true;
+            }
+            typename T::value_type v{};
+            if (!(*this)(j, v, name)) return false;
+            out = v;
+            return true;
+        } else if constexpr (is_std_array<T>::value) {
+            if (!j.is_array() || j.size() != out.size())
+                return fail("field " + name + ": expected an array of " + std::to_string(out.size()));
+            T tmp = out;
+            for (size_t i = 0; i < tmp.size(); ++i)
+                if (!(*this)(j[i], tmp[i], name + "[" + std::to_string(i) + "]")) return false;
+            out = tmp;
+            return true;
+        } else if constexpr (is_fixed_list<T>::value) {
+            if (!j.is_array() || j.size() > T::CAPACITY)
+                return fail("field " + name + ": expected an array of at most " + std::to_string(T::CAPACITY));
+            T tmp;
+            for (size_t i = 0; i < j.size(); ++i) {
+                typename std::decay_t<decltype(*tmp.begin())> v{};
+                if (!(*this)(j[i], v, name + "[" + std::to_string(i) + "]")) return false;
+                tmp.push_back(v);
+            }
+            out = tmp;
+            return true;
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            if (!j.is_array() || j.size() > MAX_LIST)
+                return fail("field " + name + ": expected an array of at most " + std::to_string(MAX_LIST));
+            T tmp;
+            for (size_t i = 0; i < j.size(); ++i) {
+                std::string v;
+                if (!(*this)(j[i], v, name + "[" + std::to_string(i) + "]")) return false;
+                tmp.push_back(std::move(v));
+            }
+            out = std::move(tmp);
+            return true;
+        } else {
+            return fail("field " + name + " cannot be set");
+        }
+    }
+};
+
+// Writes the JSON object's keys into rec by field name.
+template <class R>
+std::string patch_fields(const Match& m, const MoveSet* moves, R& rec, const json& fields) {
+    if (!fields.is_object()) return "fields must be an object";
+    Reader r{m, moves, {}};
+    for (const auto& [key, val] : fields.items()) {
+        bool found = false;
+        visit_fields(rec, [&](const char* name, auto& v) {
+            if (found || key != name) return;
+            found = true;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, const RosterEntry*> || std::is_same_v<T, const MoveSet*> ||
+                          std::is_same_v<T, std::vector<FightEvent>> ||
+                          std::is_same_v<T, std::array<std::vector<Fighter>, 2>> ||
+                          std::is_same_v<T, std::vector<Entity>>)
+                r.fail("field " + key + " is read-only");
+            else
+                r(val, v, key);
+        });
+        if (!found) return "unknown field \"" + key + "\"";
+        if (!r.err.empty()) return r.err;
+    }
+    return "";
+}
+
+}  // namespace
+
+json StateJson::event(const FightEvent& e) {
+    json o = json::object();
+    o["type"] = std::string(e.type_name());
+    const auto& ks = e.keys();
+    const auto& vs = e.values();
+    for (size_t i = 0; i < ks.size(); ++i) {
+        std::string k(ks[i]);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, double>) o[k] = real(v);
+                else o[k] = v;
+            },
+            vs[i]);
+    }
+    return o;
+}
+
+json StateJson::events(const std::vector<FightEvent>& evs) {
+    json a = json::array();
+    for (const auto& e : evs) a.push_back(event(e));
+    return a;
+}
+
+json StateJson::entity(const Match& m, const Entity& e) { return dump_fields(m, e); }
+
+json StateJson::fighter(const Match& m, const Fighter& f) {
+    json o = dump_fields(m, f);
+    Writer w{m};
+    visit_meta(f, [&](const char* name, const auto& v) { o[name] = w(v); });
+    return o;
+}
+
+json StateJson::match(const Match& m) { return dump_fields(m, m); }
+
+json StateJson::state(const Match& m) {
+    json fs = json::array();
+    for (size_t i = 0; i < m.fighter_count(); ++i) fs.push_back(fighter(m, *m.fighter_at(i)));
+    return json{{"match", match(m)}, {"fighters", fs}};
+}
+
+std::string StateJson::patch_fighter(Match& m, size_t flat_index, const json& fields) {
+    Fighter* target = m.fighter_at(flat_index);
+    if (!target) return "no fighter with index " + std::to_string(flat_index);
+    if (!fields.is_object()) return "fields must be an object";
+    Fighter f = *target;
+    // Metadata first, out of the object, then every other key as a field.
+    json rest = json::object();
+    Reader r{m, f.moves, {}};
+    for (const auto& [key, val] : fields.items()) {
+        if (key == "grip_src") r(val, f.grip_src, key);
+        else if (key == "punished") r(val, f.punished, key);
+        else rest[key] = val;
+        if (!r.err.empty()) return r.err;
+    }
+    std::string err = patch_fields(m, f.moves, f, rest);
+    if (!err.empty()) return err;
+    // Values the rules rely on being in range.
+    if (f.facing != 1 && f.facing != -1) return "field facing: must be 1 or -1";
+    if (f.stance != 0 && f.stance != 1) return "field stance: must be 0 or 1";
+    if (f.side != target->side) return "field side: a fighter cannot change sides";
+    *target = std::move(f);
+    return "";
+}
+
+std::string StateJson::patch_match(Match& m, const json& fields) {
+    if (!fields.is_object()) return "fields must be an object";
+    Match tmp = m;
+    json rest = json::object();
+    for (const auto& [key, val] : fields.items()) {
+        if (key != "ents") {
+            rest[key] = val;
+            continue;
+        }
+        // Entities: a whole new list; each entity's move key is looked up in its owner's move set.
+        if (!val.is_array() || val.size() > MAX_LIST)
+            return "field ents: expected an array of at most " + std::to_string(MAX_LIST);
+        std::vector<Entity> ents;
+        for (size_t i = 0; i < val.size(); ++i) {
+            const json& ej = val[i];
+            std::string where = "ents[" + std::to_string(i) + "]";
+            if (!ej.is_object()) return "field " + where + ": expected an object";
+            Entity e;
+            json body = ej;
+            json mkey = body.contains("m") ? body["m"] : json(nullptr);
+            body.erase("m");
+            std::string err = patch_fields(tmp, nullptr, e, body);
+            if (!err.empty()) return where + ": " + err;
+            const Fighter* owner = tmp.at(e.owner);
+            Reader r{tmp, owner ? owner->moves : nullptr, {}};
+            if (!r(mkey, e.m, where + ".m")) return r.err;
+            ents.push_back(std::move(e));
+        }
+        tmp.ents = std::move(ents);
+    }
+    std::string err = patch_fields(tmp, nullptr, tmp, rest);
+    if (!err.empty()) return err;
+    for (int s = 0; s < 2; ++s)
+        if (tmp.active[s] < 0 || tmp.active[s] >= static_cast<int64_t>(tmp.teams[s].size()))
+            return "field active: index out of its team";
+    for (const Entity& e : tmp.ents) {
+        if (e.side != 0 && e.side != 1) return "field ents: side must be 0 or 1";
+        if (e.dir != 1 && e.dir != -1) return "field ents: dir must be 1 or -1";
+    }
+    m = std::move(tmp);
+    return "";
+}
+
+}  // namespace velmora
