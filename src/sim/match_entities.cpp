@@ -1,15 +1,152 @@
 // Entities: projectiles and assist strikes, their flight, clashes, escapes and strikes.
-// Placeholder: no entity is made until the entity rules land here.
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "sim/match.h"
 
 namespace velmora {
 
-void Match::_spawn_proj(int64_t s, double x, int64_t dir, const MoveRecord* m, FighterRef owner) {}
+namespace {
 
-void Match::_assist(int64_t s) {}
+using FS = FighterState;
 
-void Match::_ents() {}
+constexpr double PROJ_OUT = 1.0;     // a projectile is gone this far beyond a wall
+constexpr double PROJ_REACH = 0.5;   // strike, escape and clash distance
+constexpr double PROJ_AHEAD = 0.6;   // release point in front of the thrower or the assist
+constexpr double ASSIST_BEHIND = 0.7;
 
-bool Match::proj_escaped(const Entity& e, const Fighter& o) const { return false; }
+const std::string& element_of(const Fighter* f) {
+    static const std::string none;
+    return f && f->data ? f->data->element : none;
+}
+
+}  // namespace
+
+void Match::_spawn_proj(int64_t s, double x, int64_t dir, const MoveRecord* m, FighterRef owner) {
+    if (!m) return;
+    Entity e;
+    e.kind = EntKind::proj;
+    e.side = s;
+    e.x = x;
+    e.y = m->proj_y_or();
+    e.dir = dir;
+    e.m = m;
+    e.t = 0;
+    e.owner = owner;
+    ents.push_back(std::move(e));
+    emit(FightEvent::proj(s, x, element_of(at(owner))));
+}
+
+void Match::_assist(int64_t s) {
+    const int64_t idx = next_mate(s);
+    if (idx < 0) return;
+    const Fighter& f = cur(s);
+    const Fighter& mate = teams[s][static_cast<size_t>(idx)];
+    assist_cd[s] = ASSIST_CD;
+    if (const MoveRecord* m = mate.find_move("s1")) {
+        Entity e;
+        e.kind = EntKind::assist;
+        e.side = s;
+        e.x = f.x - static_cast<double>(f.facing) * ASSIST_BEHIND;
+        e.y = 0.0;
+        e.dir = f.facing;
+        e.m = m;
+        e.t = 0;
+        e.owner = {s, idx};
+        e.hit = false;
+        e.fid = mate.id;
+        ents.push_back(std::move(e));
+    }
+    emit(FightEvent::assist(s, mate.id));
+}
+
+bool Match::proj_escaped(const Entity& e, const Fighter& o) const {
+    if (e.m && e.m->escape_or() == "jump") return o.y > PROJ_JUMP_CLEAR;
+    if (o.state == FS::crouch) return true;
+    return o.state == FS::attack && o.move && !o.move->id.empty() && o.move->id.front() == 'c';
+}
+
+// Entities are visited in list order, then those appended during the pass. Fighters and the list may
+// change under a strike or a release, so each entity is re-read by index after any call out.
+//
+// A projectile meets only live opposing projectiles: one that already died in this pass (it struck,
+// fizzled or clashed) or that carries the removal mark is no longer there to cancel anything.
+void Match::_ents() {
+    std::vector<bool> dead(ents.size(), false);
+    for (size_t i = 0; i < ents.size(); ++i) {
+        if (dead.size() < ents.size()) dead.resize(ents.size(), false);
+        if (ents[i].t >= Entity::GONE || !ents[i].m) {
+            dead[i] = true;
+            continue;
+        }
+        ents[i].t += 1;
+        const int64_t s = ents[i].side;
+        const MoveRecord& m = *ents[i].m;
+        Fighter& o = cur(1 - s);
+
+        if (ents[i].kind == EntKind::proj) {
+            Entity& e = ents[i];
+            e.x += static_cast<double>(e.dir) * m.speed * DT;
+            if (std::abs(e.x) > HALF + PROJ_OUT || e.t > m.life) {
+                emit(FightEvent::proj_fizzle(s, e.x, e.y, element_of(at(e.owner))));
+                dead[i] = true;
+                continue;
+            }
+            for (size_t j = 0; j < ents.size(); ++j) {
+                Entity& q = ents[j];
+                if (j == i || q.kind != EntKind::proj || q.side == s || dead[j]) continue;
+                if (q.t <= 0 || q.t >= Entity::GONE || std::abs(q.x - e.x) >= PROJ_REACH) continue;
+                q.t = Entity::GONE;
+                dead[i] = true;
+                emit(FightEvent::clash(e.x, e.y));
+            }
+            if (dead[i]) continue;
+            const bool open = o.state != FS::exhausted && o.state != FS::tagin && o.state != FS::kd && o.inv <= 0;
+            if (!open || std::abs(o.x - e.x) >= PROJ_REACH) continue;
+            if (proj_escaped(e, o)) {
+                if (!e.esc) {
+                    e.esc = true;
+                    emit(FightEvent::proj_escape(s, e.x, e.y, e.dir, element_of(at(e.owner))));
+                }
+                continue;
+            }
+            dead[i] = true;
+            const double x = e.x;
+            const int64_t dir = e.dir;
+            if (Fighter* att = at(e.owner)) _apply_hit(*att, o, m, x, dir, true);
+            continue;
+        }
+
+        // An assist: slide, then release a projectile or strike once.
+        {
+            Entity& e = ents[i];
+            const int64_t a = e.t - m.startup;
+            if (e.t <= m.startup + m.active && m.dx != 0.0) e.x += static_cast<double>(e.dir) * m.dx * DT;
+            if (m.proj) {
+                if (a == 0) {
+                    const double x = e.x + static_cast<double>(e.dir) * PROJ_AHEAD;
+                    const int64_t dir = e.dir;
+                    const FighterRef owner = e.owner;
+                    _spawn_proj(s, x, dir, &m, owner);   // may grow the list: e is not used after this
+                }
+            } else if (!m.counter && !e.hit && a >= 0 && a < m.active && _reaches(e.x, 0.0, e.dir, m, o)) {
+                e.hit = true;
+                const double x = e.x;
+                const int64_t dir = e.dir;
+                const FighterRef owner = e.owner;
+                if (Fighter* att = at(owner)) _apply_hit(*att, o, m, x, dir, true);
+            }
+        }
+        if (ents[i].t >= total(m)) dead[i] = true;
+    }
+    if (dead.size() < ents.size()) dead.resize(ents.size(), false);
+
+    std::vector<Entity> kept;
+    kept.reserve(ents.size());
+    for (size_t i = 0; i < ents.size(); ++i)
+        if (!dead[i]) kept.push_back(std::move(ents[i]));
+    ents = std::move(kept);
+}
 
 }  // namespace velmora

@@ -1,19 +1,222 @@
 // Grapples: the grab, the hold's clock, beats, finishers and throw breaks.
-// Placeholder: nothing grabs until the grapple rules land here.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+
 #include "sim/match.h"
 
 namespace velmora {
 
-void Match::_grab(Fighter& att, Fighter& def) {}
+namespace {
 
-void Match::_hold_tick(Fighter& att) {}
+using FS = FighterState;
 
-MoveRecord Match::_beat_move(const MoveRecord& g, double dmg, std::string_view limb) { return MoveRecord{}; }
+enum class StrikeKind : int { beat, finisher, launch_finisher, slam_finisher };
 
-void Match::_grip_hit(Fighter& att, Fighter& def, const MoveRecord& g, int64_t k) {}
+const std::string& element_of(const Fighter& f) {
+    static const std::string none;
+    return f.data ? f.data->element : none;
+}
 
-void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {}
+// Beat and finisher records are made on demand but kept for the whole process, one per distinct recipe,
+// so a fighter's pointer to one never dangles and copies of a match share only immutable records.
+const MoveRecord* strike_record(const MoveRecord& g, double dmg, std::string_view limb, StrikeKind kind) {
+    using Key = std::tuple<std::string, std::string, std::string, std::string, double, std::string, int>;
+    static std::mutex mu;
+    static auto* table = new std::map<Key, std::unique_ptr<const MoveRecord>>();   // never freed
+    Key key{g.id, g.name, g.sub, g.vfx, dmg, std::string(limb), static_cast<int>(kind)};
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = table->find(key);
+    if (it != table->end()) return it->second.get();
+    MoveRecord m = Match::_beat_move(g, dmg, limb);
+    if (kind != StrikeKind::beat) {
+        m.tier = "heavy";
+        m.kd = true;
+        m.kb = 0.7;
+    }
+    if (kind == StrikeKind::launch_finisher) {
+        m.kd = false;
+        m.launch = true;
+        m.hitstun = 34;
+        m.kb = 0.3;
+    } else if (kind == StrikeKind::slam_finisher) {
+        m.kb = 0.1;
+    }
+    auto owned = std::make_unique<const MoveRecord>(std::move(m));
+    const MoveRecord* p = owned.get();
+    table->emplace(std::move(key), std::move(owned));
+    return p;
+}
 
-void Match::_break_hold(Fighter& att, Fighter& def) {}
+int64_t beat_count(const MoveRecord& g) { return g.beats ? static_cast<int64_t>(g.beats->size()) : 0; }
+
+}  // namespace
+
+void Match::_grab(Fighter& att, Fighter& def) {
+    const MoveRecord* g = att.move;
+    if (!g) return;
+    const int64_t guard = g->hold.value_or(0) + 2;
+    const double f = static_cast<double>(att.facing);
+
+    att.grip = g;
+    att.move = nullptr;
+    att.set_state(FS::grapple);
+    att.hold_t = 0;
+    att.beat = -1;
+    att.grip_c0 = def.combo;
+    att.vx = 0.0;
+    att.inv = guard;
+
+    def.move = nullptr;
+    def.blocking = false;
+    def.set_state(FS::held);
+    def.grip_src = ref_of(att);
+    def.hold_t = 0;
+    def.beat = -1;
+    def.vx = 0.0;
+    def.vy = 0.0;
+    def.y = 0.0;
+    def.inv = guard;
+    def.facing = -att.facing;
+
+    // Against a wall the held fighter stays at the wall and the grappler steps back.
+    def.x = std::clamp(att.x + f * GRIP_GAP, -HALF, HALF);
+    att.x = def.x - f * GRIP_GAP;
+
+    hitstop = 8;
+    emit(FightEvent::grab(att.side, g->name, g->sub, g->id, g->vfx, (att.x + def.x) * 0.5, 1.2));
+}
+
+void Match::_hold_tick(Fighter& att) {
+    att.hold_t += 1;
+    const MoveRecord* g = att.grip;
+    if (!g) {
+        // Nothing held (a record patched by a tool): let go at once.
+        att.set_state(FS::idle);
+        att.inv = 0;
+        return;
+    }
+    Fighter& def = opp(att.side);
+    if (def.state == FS::held) {
+        def.hold_t = att.hold_t;
+        def.x = std::clamp(att.x + static_cast<double>(att.facing) * GRIP_GAP, -HALF, HALF);
+        def.y = 0.0;
+        const int64_t gap = g->gap.value_or(0);
+        const int64_t k = gap > 0 ? att.hold_t / gap - 1 : -1;
+        if (gap > 0 && att.hold_t % gap == 0 && k >= 0 && k < beat_count(*g))
+            _grip_hit(att, def, *g, k);
+        else if (g->fin_at && att.hold_t == *g->fin_at)
+            _grip_finish(att, def, *g);
+    }
+    if (att.hold_t >= g->hold.value_or(0)) {
+        att.grip = nullptr;
+        att.set_state(FS::idle);
+        att.inv = 0;
+    }
+}
+
+MoveRecord Match::_beat_move(const MoveRecord& g, double dmg, std::string_view limb) {
+    MoveRecord m;   // the move defaults
+    m.id = g.id;
+    m.name = g.name;
+    m.sub = g.sub;
+    m.vfx = g.vfx;
+    m.tier = "medium";
+    m.dmg = dmg;
+    m.zone = (limb == "head" || limb == "elbow") ? "head" : "torso";
+    m.limb = limb == "knee" ? "leg" : "arm";
+    m.hitstun = 1;
+    m.kb = 0.0;
+    m.grapple = true;
+    m.grab = true;
+    return m;
+}
+
+void Match::_grip_hit(Fighter& att, Fighter& def, const MoveRecord& g, int64_t k) {
+    if (k < 0 || k >= beat_count(g)) return;
+    const std::string& limb = (*g.beats)[static_cast<size_t>(k)];
+    att.beat = k;
+    def.beat = k;
+    att.beat_at = att.hold_t;
+    def.beat_at = att.hold_t;
+    def.beat_limb = limb;
+
+    // Every beat scales as the first hit after the grab.
+    def.inv = 0;
+    def.combo = att.grip_c0;
+    const MoveRecord* bm = strike_record(g, g.beat_dmg.value_or(0.0), limb, StrikeKind::beat);
+    _land(att, def, *bm, att.x, att.facing, false);
+    def.combo = att.grip_c0 + k + 1;
+    if (def.hp <= 0.0) return;   // the knockout comes at the end of the frame
+
+    def.set_state(FS::held);
+    def.st_t = att.hold_t;
+    def.hold_t = att.hold_t;
+    def.vx = 0.0;
+    def.vy = 0.0;
+    def.y = 0.0;
+    def.stun = 0;
+    def.inv = g.hold.value_or(0) + 2;
+    hitstop = 4;
+}
+
+void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
+    const int64_t n = beat_count(g);
+    att.beat = n;
+    def.beat = n;
+    att.beat_at = att.hold_t;
+    def.beat_at = att.hold_t;
+
+    const std::string fin = g.fin.value_or("toss");
+    const StrikeKind kind = fin == "launch" ? StrikeKind::launch_finisher
+                            : fin == "slam" ? StrikeKind::slam_finisher
+                                            : StrikeKind::finisher;
+    const MoveRecord* fm = strike_record(g, g.fin_dmg.value_or(0.0), "arm", kind);
+    def.inv = 0;
+    def.combo = att.grip_c0;
+
+    if (fin == "behind") {
+        def.x = std::clamp(att.x - static_cast<double>(att.facing) * 1.0, -HALF, HALF);
+        _land(att, def, *fm, att.x, -att.facing, true);
+        att.facing = -att.facing;
+    } else if (fin == "launch") {
+        _land(att, def, *fm, att.x, att.facing, true);
+        def.vy = 8.5;
+    } else if (fin == "slam") {
+        _land(att, def, *fm, att.x, att.facing, true);
+        if (def.state == FS::kd) {
+            def.stun = 58;
+            def.inv = 58;
+            def.otg = true;
+        }
+        // The slam is announced whether it floors the defender or pins it to a wall.
+        emit(FightEvent::slam(def.side, def.x, 0.1, element_of(att)));
+    } else {
+        _land(att, def, *fm, att.x, att.facing, true);
+    }
+    if (def.state == FS::kd) def.react_kind = "thrown_" + fin;
+    hitstop = 12;
+}
+
+void Match::_break_hold(Fighter& att, Fighter& def) {
+    att.grip = nullptr;
+    for (Fighter* f : {&att, &def}) {
+        f->move = nullptr;
+        f->set_state(FS::blockstun);
+        f->stun = 14;
+        f->inv = 0;
+        f->hold_t = 0;
+        f->beat = -1;
+    }
+    const double f = static_cast<double>(att.facing);
+    att.vx = -f * 3.5;
+    def.vx = f * 3.5;
+    def.facing = -att.facing;
+    hitstop = 10;
+    emit(FightEvent::throw_break(def.side, (att.x + def.x) * 0.5, 1.2));
+}
 
 }  // namespace velmora
