@@ -229,34 +229,29 @@ void Rollback::_note_end(int64_t f) {
 
 void Rollback::_step(int64_t f, bool resim) {
     const auto in = _pair(f);
-    std::vector<FightEvent> evs = m.step(in[0], in[1]);
-    if (!resim) {
-        std::vector<EventRec> recs;
-        recs.reserve(evs.size());
-        for (auto& e : evs) {
-            recs.push_back({e.to_text(), e});
-            out_.events.push_back(std::move(e));
-        }
-        if (recs.empty()) ev_hist.erase(f);
-        else ev_hist[f] = std::move(recs);
-    } else {
-        // Events already presented are matched by text; the rest are late; leftovers are retracted.
-        std::vector<EventRec> left;
+    // A first run has nothing recorded for f, so every event of it is new.
+    std::vector<EventRec> left;
+    if (resim)
         if (auto h = ev_hist.find(f); h != ev_hist.end()) left = std::move(h->second);
-        std::vector<EventRec> recs;
-        recs.reserve(evs.size());
-        for (auto& e : evs) {
-            std::string text = e.to_text();
-            auto same = std::find_if(left.begin(), left.end(), [&](const EventRec& r) { return r.text == text; });
-            if (same != left.end()) left.erase(same);
-            else out_.events.push_back(e);
-            recs.push_back({std::move(text), std::move(e)});
-        }
-        for (auto& r : left) out_.retracted.push_back({f, std::move(r.e)});
-        if (recs.empty()) ev_hist.erase(f);
-        else ev_hist[f] = std::move(recs);
-    }
+    std::vector<EventRec> recs = merge_events(f, std::move(left), m.step(in[0], in[1]), out_);
+    if (recs.empty()) ev_hist.erase(f);
+    else ev_hist[f] = std::move(recs);
     _note_end(f);
+}
+
+std::vector<Rollback::EventRec> Rollback::merge_events(int64_t f, std::vector<EventRec> left,
+                                                       std::vector<FightEvent> evs, StepResult& out) {
+    std::vector<EventRec> recs;
+    recs.reserve(evs.size());
+    for (auto& e : evs) {
+        std::string text = e.to_text();
+        auto same = std::find_if(left.begin(), left.end(), [&](const EventRec& r) { return r.text == text; });
+        if (same != left.end()) left.erase(same);
+        else out.events.push_back(e);
+        recs.push_back({std::move(text), std::move(e)});
+    }
+    for (auto& r : left) out.retracted.push_back({f, std::move(r.e)});
+    return recs;
 }
 
 void Rollback::_rollback(int64_t to_f) {

@@ -67,6 +67,11 @@ public:
     bool drained() const;
     // [side 0 word, side 1 word] for confirmed frames from max(0, from_f) to min(remote_conf, sim_f - 1).
     std::vector<std::array<int64_t, 2>> confirmed_pairs(int64_t from_f) const;
+    // Matches a re-simulated frame's events against those recorded for it by text: an event presented
+    // already is not presented again, a new one goes to out.events (late), a recorded one that did
+    // not come again goes to out.retracted. Returns the frame's new record.
+    static std::vector<EventRec> merge_events(int64_t f, std::vector<EventRec> old, std::vector<FightEvent> evs,
+                                              StepResult& out);
     // How far past remote_conf a remote input frame may lie and still be believed.
     int64_t window() const { return 2 * (max_rb + delay) + 2; }
 
