@@ -1,24 +1,195 @@
-// Move choice, cancels, move start, the guard counter and the weapon's sheathe and drop.
-// Placeholder: choices pick nothing and starts do nothing until the move rules land here.
-#include <algorithm>
-
+// Move choice from the presses, cancels, kara cancels, the move start and the weapon transitions.
 #include "sim/match.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace velmora {
 
-const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const { return nullptr; }
+namespace {
 
-const MoveRecord* Match::_pick_weapon(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const {
-    return nullptr;
+std::string title_case(const std::string& s) {
+    std::string out = s;
+    bool start = true;
+    for (char& c : out) {
+        if (c == ' ') {
+            start = true;
+            continue;
+        }
+        if (start)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        else
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        start = false;
+    }
+    return out;
 }
 
-const MoveRecord* Match::guard_counter(const Fighter& f) const { return nullptr; }
+}  // namespace
 
-bool Match::_can_cancel(const Fighter& f, const MoveRecord& m) const { return false; }
+const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const {
+    const bool air = f.state == FighterState::jump;
+    const int64_t held = bits | pressed;
+    if (f.weapon == WeaponState::drawn && !air) return _pick_weapon(f, pressed, bits, num);
+    if (!air && chord(pressed, bits, MP | HP, LP | SP)) {
+        if (f.stance == 1 && (f.find_move("rv1") != nullptr)) return f.find_move("rv1");
+        return f.find_move("rv");
+    }
+    if (!air && chord(pressed, bits, LP | MP, SP | HP)) return f.find_move((num == 4 || num == 1) ? "g2" : "g1");
+    if (pressed & SP) {
+        if (air) return nullptr;
+        std::string key;
+        if (f.easy) {
+            if (held & HP)
+                key = "super";
+            else if (num >= 1 && num <= 3)
+                key = "s2";
+            else if (num == 4 || num == 7)
+                key = "s3";
+            else if ((num == 6 || num == 9) && (f.find_move("s4") != nullptr))
+                key = "s4";
+            else
+                key = "s1";
+        } else {
+            if (motion(f, {2, 3, 6, 2, 3, 6}, 30))
+                key = "super";
+            else if (motion(f, {6, 2, 3}, 15))
+                key = "s2";
+            else if (motion(f, {2, 1, 4}, 15))
+                key = "s3";
+            else if ((f.find_move("s4") != nullptr) && motion(f, {4, 1, 2, 3, 6}, 20))
+                key = "s4";
+            else if (motion(f, {2, 3, 6}, 15))
+                key = "s1";
+        }
+        if (key == "super" && f.evolved > 0) key = "evo";
+        if ((key == "super" || key == "evo") && chi[f.side] < SUPER_CHI) {
+            if (f.easy || motion(f, {2, 3, 6}, 15))
+                key = "s1";
+            else
+                key.clear();
+        }
+        return key.empty() ? nullptr : f.find_move(key);
+    }
+    const int64_t button = (pressed & LP) ? LP : ((pressed & MP) ? MP : HP);
+    const char* st = f.stance == 1 ? "1" : "0";
+    if (f.easy && button == LP && !air && f.state == FighterState::attack && f.contact && f.move) {
+        const MoveRecord& cm = *f.move;
+        if (!cm.special && !cm.super && !cm.air && !cm.grapple &&
+            f.move_frame <= cm.startup + cm.active + CANCEL_WINDOW) {
+            if (cm.tier == "light" && num > 3) return f.find_move(std::string("M") + st);
+            if (cm.tier == "medium") return f.find_move(std::string("H") + st);
+        }
+    }
+    if (air) return f.find_move(button == HP ? "jH" : "jL");
+    if (num == 3 && button == HP) return f.find_move("dfH");
+    if (num >= 1 && num <= 3) return f.find_move(button == HP ? "cH" : "cL");
+    const char* b = button == LP ? "L" : (button == MP ? "M" : "H");
+    return f.find_move(std::string(b) + st);
+}
 
-bool Match::_kara(const Fighter& f, const MoveRecord& m) const { return false; }
+const MoveRecord* Match::_pick_weapon(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const {
+    const int64_t held = bits | pressed;
+    if (chord(pressed, bits, MP | HP, LP | SP)) return nullptr;
+    if (chord(pressed, bits, LP | MP, SP | HP)) return nullptr;
+    if (pressed & SP) {
+        std::string key;
+        if (f.easy)
+            key = (held & HP) ? "super" : "wS";
+        else
+            key = motion(f, {2, 3, 6, 2, 3, 6}, 30) ? "super" : "wS";
+        if (key == "super" && f.evolved > 0) key = "evo";
+        if ((key == "super" || key == "evo") && chi[f.side] < SUPER_CHI) key = "wS";
+        return f.find_move(key);
+    }
+    if (num == 3 && (pressed & HP)) return f.find_move("wDF");
+    if (num >= 1 && num <= 3) return f.find_move("wLow");
+    if (pressed & LP) return f.find_move("wL");
+    if (pressed & MP) return f.find_move("wM");
+    return f.find_move("wH");
+}
 
-void Match::_start(Fighter& f, const MoveRecord* m, int64_t s) {}
+// The guard counter is a changed copy of the stance's heavy. Fighter records point at their move,
+// so each copy is built once per move set and stance and kept for the whole run.
+const MoveRecord* Match::guard_counter(const Fighter& f) const {
+    static std::mutex lock;
+    static std::map<std::pair<const MoveSet*, int64_t>, MoveRecord> made;
+    const int64_t st = f.stance == 1 ? 1 : 0;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = made.find({f.moves, st});
+    if (it != made.end()) return &it->second;
+    const MoveRecord* h = f.find_move(st == 1 ? "H1" : "H0");
+    MoveRecord c = h ? *h : MoveRecord{};
+    c.name = (f.data ? title_case(f.data->stances[st]) : std::string()) + " Counter";
+    c.startup = 5;
+    c.inv = 14;
+    c.kd = true;
+    c.launch = false;
+    c.dmg = 0.75 * c.dmg;
+    c.hits = 1;
+    c.tier = "special";
+    c.special = true;
+    c.cost = 0.0;
+    c.recovery = std::max<int64_t>(c.recovery, 22);
+    const MoveRecord* s1 = f.find_move("s1");
+    c.vfx = s1 ? s1->vfx : std::string();
+    return &made.emplace(std::make_pair(f.moves, st), std::move(c)).first->second;
+}
+
+bool Match::_can_cancel(const Fighter& f, const MoveRecord& m) const {
+    if (f.state != FighterState::attack || !f.contact || !f.move) return false;
+    const MoveRecord& cm = *f.move;
+    if (cm.air || cm.super) return false;
+    if (cm.is_weapon()) {
+        if (f.chain.size() >= 3 && !m.super) return false;
+        if (!m.is_weapon() && !m.super) return false;
+    }
+    if (f.move_frame > cm.startup + cm.active + CANCEL_WINDOW) return false;
+    if (cm.special && m.special) return false;
+    return rank(m.tier) > rank(cm.tier);
+}
+
+bool Match::_kara(const Fighter& f, const MoveRecord& m) const {
+    if (!m.grapple || f.state != FighterState::attack || f.contact || !f.move) return false;
+    const MoveRecord& cm = *f.move;
+    return cm.tier == "light" && !cm.air && f.move_frame <= KARA_FRAMES;
+}
+
+void Match::_start(Fighter& f, const MoveRecord* mp, int64_t s) {
+    if (!mp) return;
+    const MoveRecord& m = *mp;
+    f.buf = 0;
+    f.buf_t = 0;
+    if (f.state == FighterState::attack && f.contact && !f.chain.empty())
+        f.chain.push_back(m.id);
+    else {
+        f.chain.clear();
+        f.chain.push_back(m.id);
+    }
+    f.move = mp;
+    f.move_frame = 0;
+    f.hits_done = 0;
+    f.contact = false;
+    f.proj_fired = false;
+    if (!m.air) {
+        f.set_state(FighterState::attack);
+        f.vx = 0.0;
+    } else {
+        const Fighter& o = opp(s);
+        if (std::abs(o.x - f.x) > 0.05) f.facing = o.x >= f.x ? 1 : -1;
+    }
+    if (m.inv > 0) f.inv = m.inv;
+    emit(FightEvent::swing(s, m.tier, m.limb, m.grab, m.special || m.super));
+    if (m.cost > 0.0) {
+        chi[s] -= m.cost;
+        emit(FightEvent::super(s, m.name, m.vfx, m.evo));
+    } else if (m.special) {
+        emit(FightEvent::special(s, m.name, m.vfx));
+    }
+}
 
 void Match::_sheathe(Fighter& f) {
     f.weapon = WeaponState::sheathed;
@@ -30,7 +201,9 @@ void Match::_drop_weapon(Fighter& f, bool disarm) {
     if (f.weapon != WeaponState::drawn) return;
     f.weapon = WeaponState::dropped;
     f.weapon_t = 0;
-    f.weapon_x = std::clamp(f.x + static_cast<double>(f.facing) * 1.0, -(HALF - 0.3), HALF - 0.3);
+    const double lim = HALF - 0.3;
+    double wx = f.x + static_cast<double>(f.facing) * 1.0;
+    f.weapon_x = wx < -lim ? -lim : (wx > lim ? lim : wx);
     if (disarm) emit(FightEvent::disarm(f.side, f.id, f.weapon_x));
     emit(FightEvent::weapon_drop(f.side, f.id, f.weapon_x));
 }
