@@ -22,6 +22,8 @@ public:
     const std::vector<std::pair<std::string, MoveRecord>>& entries() const { return entries_; }
     size_t size() const { return entries_.size(); }
 
+    void reserve(size_t n) { entries_.reserve(n); }
+
     // Builder only: appends (or replaces) a record.
     void put(std::string key, MoveRecord m) {
         for (auto& e : entries_)

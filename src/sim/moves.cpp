@@ -168,6 +168,7 @@ MoveSet Moves::build_fresh(std::string_view fid) {
     MoveSet out;
     const RosterEntry* fp = fighter(fid);
     if (!fp) return out;
+    out.reserve(30);
     const RosterEntry& f = *fp;
     auto nit = NAMES.find(fid);
     const NamesRow* nm = nit == NAMES.end() ? nullptr : &nit->second;
