@@ -1,0 +1,290 @@
+// The network driver (--net-test): two rollback sessions in one process over a link pair, each side
+// played by its own input source, round after round; or one session alone under a synctest.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "main/driver_registry.h"
+#include "net/local_pair.h"
+#include "net/loopback.h"
+#include "net/scripted_input.h"
+#include "net/state.h"
+#include "net/sync_test.h"
+#include "net/transport_enet.h"
+#include "sim/match.h"
+#include "sim/moves.h"
+
+namespace velmora {
+
+namespace {
+
+const char* HELP =
+    "usage: velmora --net-test [options]\n"
+    "  Runs two rollback sessions in one process and checks that both copies of every round end\n"
+    "  on the same frame with equal checksums.\n"
+    "  --latency=MS        one-way delay of the loopback (default 37)\n"
+    "  --jitter=MS         uniform jitter of the loopback, +-MS (default 0)\n"
+    "  --loss=FRACTION     share of datagrams lost, 0..1 (default 0)\n"
+    "  --seed=N            seed of the loopback's network pattern (default 1)\n"
+    "  --rounds=N          rounds to play (default 3)\n"
+    "  --teams=a,b:c,d     fighter ids of side 0 and side 1 (default kapi:bao)\n"
+    "  --levels=L0:L1      CPU levels 0..2 of the two sides (default 2:2)\n"
+    "  --link=loopback|enet  the simulated network, or two ENet hosts on 127.0.0.1\n"
+    "  --synctest=N        one session alone that rolls back N frames every frame and compares\n"
+    "                      every re-simulated frame's checksum and events with the first run's\n"
+    "  --frames=N          longest round in frames (default 9600); both sides stop there\n"
+    "  Each side is played by a seeded scripted player (seed 17 + side): random bursts of walking,\n"
+    "  jumping, crouching, blocking and button presses aimed at the opponent; the levels are\n"
+    "  checked but do not change it. A round ends when the match has ended and every remote input\n"
+    "  up to its last frame is confirmed, on both sides.\n";
+
+struct Options {
+    double latency = 37.0;
+    double jitter = 0.0;
+    double loss = 0.0;
+    uint64_t seed = 1;
+    int64_t rounds = 3;
+    std::vector<std::string> team0{"kapi"};
+    std::vector<std::string> team1{"bao"};
+    int64_t level0 = 2, level1 = 2;
+    bool enet = false;
+    int64_t synctest = 0;
+    int64_t frames = 9600;
+};
+
+std::optional<double> parse_real(const std::string& s, double lo, double hi) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || !(v >= lo && v <= hi)) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> parse_int(const std::string& s, int64_t lo, int64_t hi) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (true) {
+        const size_t k = s.find(sep, at);
+        out.push_back(s.substr(at, k == std::string::npos ? std::string::npos : k - at));
+        if (k == std::string::npos) return out;
+        at = k + 1;
+    }
+}
+
+std::optional<std::vector<std::string>> parse_team(const std::string& s) {
+    std::vector<std::string> ids = split(s, ',');
+    if (ids.empty() || ids.size() > 4) return std::nullopt;
+    for (const auto& id : ids)
+        if (!Moves::fighter(id)) return std::nullopt;
+    return ids;
+}
+
+// nullopt (after printing the one line) when an option is bad; `help` set for --help.
+std::optional<Options> parse(const std::vector<std::string>& args, bool& help) {
+    Options o;
+    auto fail = [](const std::string& what) -> std::optional<Options> {
+        std::printf("NETTEST error: %s\n", what.c_str());
+        return std::nullopt;
+    };
+    for (const std::string& a : args) {
+        if (a == "--net-test" || a.rfind("--run=", 0) == 0) continue;
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return o;
+        }
+        const size_t eq = a.find('=');
+        const std::string key = a.substr(0, eq);
+        const std::string val = eq == std::string::npos ? std::string() : a.substr(eq + 1);
+        if (key == "--latency") {
+            auto v = parse_real(val, 0.0, 10000.0);
+            if (!v) return fail("bad --latency (milliseconds 0..10000): " + a);
+            o.latency = *v;
+        } else if (key == "--jitter") {
+            auto v = parse_real(val, 0.0, 10000.0);
+            if (!v) return fail("bad --jitter (milliseconds 0..10000): " + a);
+            o.jitter = *v;
+        } else if (key == "--loss") {
+            auto v = parse_real(val, 0.0, 1.0);
+            if (!v) return fail("bad --loss (a fraction 0..1): " + a);
+            o.loss = *v;
+        } else if (key == "--seed") {
+            auto v = parse_int(val, 0, INT64_MAX);
+            if (!v) return fail("bad --seed (a whole number): " + a);
+            o.seed = uint64_t(*v);
+        } else if (key == "--rounds") {
+            auto v = parse_int(val, 1, 1000);
+            if (!v) return fail("bad --rounds (1..1000): " + a);
+            o.rounds = *v;
+        } else if (key == "--teams") {
+            auto sides = split(val, ':');
+            std::optional<std::vector<std::string>> t0, t1;
+            if (sides.size() == 2) {
+                t0 = parse_team(sides[0]);
+                t1 = parse_team(sides[1]);
+            }
+            if (!t0 || !t1) return fail("bad --teams (fighter ids a,b:c,d, 1 to 4 a side): " + a);
+            o.team0 = *t0;
+            o.team1 = *t1;
+        } else if (key == "--levels") {
+            auto sides = split(val, ':');
+            std::optional<int64_t> l0, l1;
+            if (sides.size() == 2) {
+                l0 = parse_int(sides[0], 0, 2);
+                l1 = parse_int(sides[1], 0, 2);
+            }
+            if (!l0 || !l1) return fail("bad --levels (L0:L1, each 0..2): " + a);
+            o.level0 = *l0;
+            o.level1 = *l1;
+        } else if (key == "--link") {
+            if (val == "loopback") o.enet = false;
+            else if (val == "enet") o.enet = true;
+            else return fail("bad --link (loopback or enet): " + a);
+        } else if (key == "--synctest") {
+            auto v = parse_int(val, 1, 30);
+            if (!v) return fail("bad --synctest (frames 1..30): " + a);
+            o.synctest = *v;
+        } else if (key == "--frames") {
+            auto v = parse_int(val, 1, 1000000);
+            if (!v) return fail("bad --frames (1..1000000): " + a);
+            o.frames = *v;
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    return o;
+}
+
+// Separates the rounds on one long-lived link: a leading round byte, other rounds' datagrams dropped.
+class RoundLink : public Transport {
+public:
+    RoundLink(Transport& inner, uint8_t round) : inner_(inner), round_(round) {}
+    void send(const Bytes& b) override {
+        Bytes out;
+        out.reserve(b.size() + 1);
+        out.push_back(round_);
+        out.insert(out.end(), b.begin(), b.end());
+        inner_.send(out);
+    }
+    std::vector<Bytes> poll() override {
+        std::vector<Bytes> out;
+        for (auto& d : inner_.poll())
+            if (!d.empty() && d[0] == round_) out.emplace_back(d.begin() + 1, d.end());
+        return out;
+    }
+    bool is_open() const override { return inner_.is_open(); }
+    void close() override { inner_.close(); }
+
+private:
+    Transport& inner_;
+    uint8_t round_;
+};
+
+bool make_match(Match& m, const Options& o) {
+    if (m.setup(o.team0, o.team1)) return true;
+    std::printf("NETTEST error: the match could not be set up\n");
+    return false;
+}
+
+void print_round(int64_t round, int64_t frames, int64_t desyncs, int64_t rollbacks, int64_t max_depth,
+                 int64_t stalls, uint32_t cs0, uint32_t cs1) {
+    std::printf("NETTEST round=%d frames=%d desyncs=%d rollbacks=%d max_depth=%d stalls=%d checksum0=%08x checksum1=%08x\n",
+                int(round), int(frames), int(desyncs), int(rollbacks), int(max_depth), int(stalls), cs0, cs1);
+    std::fflush(stdout);
+}
+
+int run_synctest(const Options& o) {
+    ScriptedInput p0(17), p1(18);
+    int64_t desyncs = 0;
+    for (int64_t round = 1; round <= o.rounds; ++round) {
+        Match m;
+        if (!make_match(m, o)) return 1;
+        SyncTest st(m, o.synctest);
+        while (st.frame < o.frames && m.phase != Phase::seal && m.phase != Phase::over)
+            st.advance(p0.bits(m, 0), p1.bits(m, 1));
+        const uint32_t cs = State::checksum(m);
+        desyncs += st.mismatches;
+        print_round(round, st.frame, st.mismatches, st.rollbacks, st.depth, 0, cs, cs);
+    }
+    std::printf("NETTEST SUMMARY rounds=%d desyncs=%d equal=%s\n", int(o.rounds), int(desyncs),
+                desyncs == 0 ? "true" : "false");
+    return desyncs == 0 ? 0 : 1;
+}
+
+int run_pair(const Options& o) {
+    // The scripted players carry over from round to round, as the CPU opponents would.
+    ScriptedInput p0(17), p1(18);
+    std::unique_ptr<TransportEnet> host, join;
+    if (o.enet) {
+        host = TransportEnet::host(0);
+        if (host) join = TransportEnet::join("127.0.0.1", host->port());
+        if (!host || !join) {
+            std::printf("NETTEST error: could not open ENet hosts on 127.0.0.1\n");
+            return 1;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(host->is_open() && join->is_open()) && std::chrono::steady_clock::now() < until) {
+            host->poll();
+            join->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!(host->is_open() && join->is_open())) {
+            std::printf("NETTEST error: the ENet link did not connect on 127.0.0.1\n");
+            return 1;
+        }
+    }
+    int64_t desyncs = 0;
+    bool equal = true;
+    for (int64_t round = 1; round <= o.rounds; ++round) {
+        Match m0, m1;
+        if (!make_match(m0, o) || !make_match(m1, o)) return 1;
+        const int64_t tick_cap = 4 * o.frames + 20000;
+        LocalPair::Result r;
+        if (o.enet) {
+            RoundLink a(*host, uint8_t(round % 250)), b(*join, uint8_t(round % 250));
+            // Real sockets: a little real time per tick lets the datagrams cross.
+            r = LocalPair::play(m0, m1, a, b, p0, p1, o.frames, tick_cap,
+                                [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+        } else {
+            Loopback lb(o.seed * 1000003ULL + uint64_t(round), o.latency, o.jitter, o.loss);
+            r = LocalPair::play(m0, m1, lb.end(0), lb.end(1), p0, p1, o.frames, tick_cap, [&] { lb.tick(); });
+        }
+        const bool ok = r.finished && r.frames == r.frames1 && r.checksum0 == r.checksum1 && r.desyncs == 0;
+        if (!r.finished) std::printf("NETTEST error: round %d did not end within %d ticks\n", int(round), int(tick_cap));
+        equal = equal && ok;
+        desyncs += r.desyncs;
+        print_round(round, r.frames, r.desyncs, r.rollbacks, r.max_depth, r.stalls, r.checksum0, r.checksum1);
+    }
+    std::printf("NETTEST SUMMARY rounds=%d desyncs=%d equal=%s\n", int(o.rounds), int(desyncs),
+                equal ? "true" : "false");
+    return equal && desyncs == 0 ? 0 : 1;
+}
+
+int net_test(const std::vector<std::string>& args) {
+    bool help = false;
+    std::optional<Options> o = parse(args, help);
+    if (!o) return 2;
+    if (help) {
+        std::fputs(HELP, stdout);
+        return 0;
+    }
+    return o->synctest > 0 ? run_synctest(*o) : run_pair(*o);
+}
+
+}  // namespace
+
+VELMORA_DRIVER("test/net_test", net_test);
+
+}  // namespace velmora

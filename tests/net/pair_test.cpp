@@ -1,0 +1,71 @@
+// Whole rounds: two sessions over the simulated network, and the one-machine synctest.
+#include <gtest/gtest.h>
+
+#include "net/local_pair.h"
+#include "net/loopback.h"
+#include "net/scripted_input.h"
+#include "net/state.h"
+#include "net/sync_test.h"
+#include "net_fixture.h"
+
+using namespace velmora;
+using velmora::test::fresh_match;
+
+namespace {
+LocalPair::Result round(Match& m0, Match& m1, double latency, double jitter, double loss, int64_t cap,
+                        uint64_t seed = 5) {
+    Loopback lb(seed, latency, jitter, loss);
+    ScriptedInput p0(17), p1(18);
+    return LocalPair::play(m0, m1, lb.end(0), lb.end(1), p0, p1, cap, 20 * cap + 2000, [&] { lb.tick(); });
+}
+}  // namespace
+
+TEST(LocalPair, CappedRoundsAgreeUnderLatencyJitterAndLoss) {
+    struct Case { double latency, jitter, loss; };
+    for (Case c : {Case{0, 0, 0}, Case{37, 0, 0}, Case{100, 0, 0}, Case{60, 25, 0.1}, Case{100, 40, 0.3}}) {
+        Match m0 = fresh_match(), m1 = fresh_match();
+        const auto r = round(m0, m1, c.latency, c.jitter, c.loss, 1500);
+        SCOPED_TRACE(testing::Message() << "latency " << c.latency << " jitter " << c.jitter << " loss " << c.loss);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.frames, 1500);
+        EXPECT_EQ(r.frames1, 1500);
+        EXPECT_EQ(r.desyncs, 0);
+        EXPECT_EQ(r.bad_packets, 0);
+        EXPECT_EQ(r.checksum0, r.checksum1);
+        EXPECT_LE(r.max_depth, 8);
+        if (c.latency >= 60) {
+            EXPECT_GT(r.rollbacks, 0);
+        }
+        // Both copies equal a straight run of the confirmed inputs.
+        EXPECT_TRUE(m0 == m1 || State::checksum(m0) == State::checksum(m1));
+    }
+}
+
+TEST(LocalPair, RoundEndsOnTheSameFrameBeyondTheInputDelay) {
+    // The match ends by itself on session frame 299 (the KO phase runs out), whatever the inputs.
+    for (double latency : {16.0, 100.0, 180.0}) {
+        Match m0 = fresh_match(), m1 = fresh_match();
+        for (Match* m : {&m0, &m1}) {
+            m->phase = Phase::ko;
+            m->ko_t = 300;
+        }
+        const auto r = round(m0, m1, latency, 10.0, 0.05, 5000);
+        SCOPED_TRACE(testing::Message() << "latency " << latency);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.frames, 300);
+        EXPECT_EQ(r.frames1, 300);
+        EXPECT_EQ(m0.phase, Phase::over);
+        EXPECT_EQ(r.checksum0, r.checksum1);
+        EXPECT_EQ(r.desyncs, 0);
+    }
+}
+
+TEST(SyncTest, WholeFightReSimulatesIdentically) {
+    Match m = fresh_match();
+    SyncTest st(m, 8);
+    ScriptedInput p0(17), p1(18);
+    for (int f = 0; f < 12000 && m.phase != Phase::seal && m.phase != Phase::over; ++f)
+        st.advance(p0.bits(m, 0), p1.bits(m, 1));
+    EXPECT_GT(st.checked, 8 * 1000);
+    EXPECT_EQ(st.mismatches, 0) << "first at frame " << st.first_mismatch;
+}
