@@ -109,6 +109,8 @@ public:
     static Color element_color(std::string_view element);
 
     // ---- move tables ----
+    // Every key's default; a table row writes only what differs (the same as MoveRecord{}).
+    static const MoveRecord BASE;
     static const std::map<std::string, NamesRow, std::less<>> NAMES;
     static const std::array<MoveRows, 2> NORMALS;                       // per stance: "L", "M", "H"
     static const MoveRows COMMON;                                       // cL, cH, dfH, jL, jH

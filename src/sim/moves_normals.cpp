@@ -3,6 +3,8 @@
 
 namespace velmora {
 
+const MoveRecord Moves::BASE{};
+
 const std::array<MoveRows, 2> Moves::NORMALS = {{
     {
         {"L", MoveRecord{.tier = "light", .startup = 4, .active = 2, .recovery = 7, .dmg = 30.0, .hitstun = 15, .blockstun = 11, .reach = 0.95, .zone = "torso"}},

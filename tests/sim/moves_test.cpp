@@ -224,7 +224,9 @@ TEST(MoveRecordOps, FrameAdvantage) {
 }
 
 TEST(MoveRecordOps, MvAndPatch) {
-    EXPECT_EQ(Moves::mv({}), MoveRecord{});
+    EXPECT_EQ(Moves::mv({}), Moves::BASE);
+    EXPECT_EQ(Moves::BASE.tier, "light");
+    EXPECT_EQ(Moves::BASE.reach, 0.95);
     const MoveRecord m = Moves::mv({{"startup", MoveValue{int64_t{9}}},
                                     {"dmg", MoveValue{12.5}},
                                     {"reach", MoveValue{int64_t{2}}},  // an integer may stand for a real
