@@ -28,28 +28,21 @@ void zip_fields(T& dst, const T& src, Fn&& fn) {
     });
 }
 
-template <class T, class Fn>
-void zip_meta(T& dst, const T& src, Fn&& fn) {
-    std::array<const void*, 8> addr{};
-    size_t n = 0;
-    visit_meta(src, [&](std::string_view, const auto& field) { addr[n++] = &field; });
-    size_t i = 0;
-    visit_meta(dst, [&](std::string_view name, auto& field) {
-        using F = std::remove_cvref_t<decltype(field)>;
-        fn(name, field, *static_cast<const F*>(addr[i++]));
-    });
-}
-
-void check_refs(const Match& match) {
+// A reference that names no record of the match cannot be restored: it is reported, and a
+// metadata reference is dropped.
+void check_refs(Match& match) {
     auto bad = [&](FighterRef r) {
         std::fprintf(stderr, "net/state: unmapped Object reference in sim state: FighterRef{%lld, %lld}\n",
                      (long long)r.side, (long long)r.index);
     };
     for (const auto& e : match.ents)
         if (match.flat_index(e.owner) < 0) bad(e.owner);
-    for (const auto& team : match.teams)
-        for (const auto& f : team)
-            if (f.grip_src && match.flat_index(*f.grip_src) < 0) bad(*f.grip_src);
+    for (auto& team : match.teams)
+        for (auto& f : team)
+            if (f.grip_src && match.flat_index(*f.grip_src) < 0) {
+                bad(*f.grip_src);
+                f.grip_src.reset();
+            }
 }
 
 }  // namespace
@@ -65,6 +58,7 @@ void State::save_into(const Match& match, Snapshot& snap) {
         if (name != "events") dst = src;   // teams: fighter copies with their metadata
     });
     snap.m.events.clear();
+    check_refs(snap.m);
 }
 
 bool State::load(Match& match, const Snapshot& snap) {
@@ -73,18 +67,18 @@ bool State::load(Match& match, const Snapshot& snap) {
         std::fprintf(stderr, "net/state: fighter count changed\n");
         return false;
     }
-    check_refs(s);
     zip_fields(match, s, [](std::string_view name, auto& dst, const auto& src) {
         if (name != "teams" && name != "events") dst = src;
     });
     for (int side = 0; side < 2; ++side) {
         for (size_t i = 0; i < s.teams[side].size(); ++i) {
+            // Every field and the metadata come back; the roster entry and move set stay the match's own.
             Fighter& f = match.teams[side][i];
-            const Fighter& g = s.teams[side][i];
-            zip_fields(f, g, [](std::string_view name, auto& dst, const auto& src) {
-                if (name != "data" && name != "moves") dst = src;
-            });
-            zip_meta(f, g, [](std::string_view, auto& dst, const auto& src) { dst = src; });
+            const RosterEntry* data = f.data;
+            const MoveSet* moves = f.moves;
+            f = s.teams[side][i];
+            f.data = data;
+            f.moves = moves;
         }
     }
     return true;

@@ -1,0 +1,100 @@
+// Rollback costs: snapshot save, restore and checksum of a 2-against-2 match in mid-fight, and a
+// full 8-frame rollback (restore, 8 steps, 8 snapshots), the worst a tick can ask for.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "net/scripted_input.h"
+#include "net/state.h"
+#include "sim/match.h"
+
+using namespace velmora;
+
+namespace {
+
+struct MidFight {
+    Match m;
+    std::vector<std::array<int, 2>> next;   // the 8 input pairs after the snapshot point
+    MidFight() {
+        m.setup({"kapi", "bao"}, {"mei", "zui"});
+        ScriptedInput p0(17), p1(18);
+        // Deep enough into the fight for moves, histories and combos to be under way.
+        for (int f = 0; f < 900 && m.phase == Phase::fight; ++f) m.step(p0.bits(m, 0), p1.bits(m, 1));
+        Match probe = m;
+        for (int i = 0; i < 8; ++i) {
+            next.push_back({p0.bits(probe, 0), p1.bits(probe, 1)});
+            probe.step(next.back()[0], next.back()[1]);
+        }
+    }
+};
+
+const MidFight& mid() {
+    static const MidFight f;
+    return f;
+}
+
+void BM_SnapshotSave(benchmark::State& st) {
+    const Match& m = mid().m;
+    Snapshot snap;
+    for (auto _ : st) {
+        State::save_into(m, snap);
+        benchmark::DoNotOptimize(snap);
+    }
+}
+BENCHMARK(BM_SnapshotSave);
+
+void BM_SnapshotSaveFresh(benchmark::State& st) {
+    const Match& m = mid().m;
+    for (auto _ : st) {
+        Snapshot snap = State::save(m);
+        benchmark::DoNotOptimize(snap);
+    }
+}
+BENCHMARK(BM_SnapshotSaveFresh);
+
+void BM_SnapshotRestore(benchmark::State& st) {
+    Match m = mid().m;
+    const Snapshot snap = State::save(m);
+    for (auto _ : st) {
+        State::load(m, snap);
+        benchmark::DoNotOptimize(m);
+    }
+}
+BENCHMARK(BM_SnapshotRestore);
+
+void BM_Checksum(benchmark::State& st) {
+    const Match& m = mid().m;
+    for (auto _ : st) benchmark::DoNotOptimize(State::checksum(m));
+}
+BENCHMARK(BM_Checksum);
+
+void BM_Step(benchmark::State& st) {
+    const MidFight& f = mid();
+    Match m = f.m;
+    const Snapshot snap = State::save(m);
+    for (auto _ : st) {
+        st.PauseTiming();
+        State::load(m, snap);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(m.step(f.next[0][0], f.next[0][1]));
+    }
+}
+BENCHMARK(BM_Step);
+
+void BM_Rollback8(benchmark::State& st) {
+    const MidFight& f = mid();
+    Match m = f.m;
+    const Snapshot from = State::save(m);
+    std::array<Snapshot, 8> snaps;
+    for (auto _ : st) {
+        State::load(m, from);
+        for (int i = 0; i < 8; ++i) {
+            State::save_into(m, snaps[size_t(i)]);
+            benchmark::DoNotOptimize(m.step(f.next[size_t(i)][0], f.next[size_t(i)][1]));
+        }
+    }
+}
+BENCHMARK(BM_Rollback8);
+
+}  // namespace
