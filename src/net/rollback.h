@@ -33,7 +33,7 @@ public:
     // Limits on what the peer can make us hold or do (everything it sends is untrusted).
     static constexpr size_t MAX_DATAGRAMS = 1024;     // handled per tick; the rest are dropped
     static constexpr size_t MAX_CHECKSUMS = 64;       // kept per map, the oldest go first
-    static constexpr int64_t MAX_RTT = 600;           // ticks; a pong older than this is implausible
+    static constexpr int64_t MAX_RTT = 3600;          // ticks; a pong older than this is implausible
     static constexpr int64_t HISTORY_KEEP = 600;      // frames of input and event history kept at most
     static constexpr int64_t MAX_DELAY = 30;
     static constexpr int64_t MAX_LIMIT = 30;

@@ -22,7 +22,7 @@ LocalPair::Result round(Match& m0, Match& m1, double latency, double jitter, dou
 
 TEST(LocalPair, CappedRoundsAgreeUnderLatencyJitterAndLoss) {
     struct Case { double latency, jitter, loss; };
-    for (Case c : {Case{0, 0, 0}, Case{37, 0, 0}, Case{100, 0, 0}, Case{60, 25, 0.1}, Case{100, 40, 0.3}}) {
+    for (Case c : {Case{0, 0, 0}, Case{37, 0, 0}, Case{100, 0, 0}, Case{60, 25, 0.1}, Case{100, 40, 0.3}, Case{250, 120, 0.5}}) {
         Match m0 = fresh_match(), m1 = fresh_match();
         const auto r = round(m0, m1, c.latency, c.jitter, c.loss, 1500);
         SCOPED_TRACE(testing::Message() << "latency " << c.latency << " jitter " << c.jitter << " loss " << c.loss);
@@ -60,12 +60,29 @@ TEST(LocalPair, RoundEndsOnTheSameFrameBeyondTheInputDelay) {
     }
 }
 
+TEST(LocalPair, WholeFightsEndOnTheSameFrameAt100ms) {
+    for (bool tag : {false, true}) {
+        Match m0 = fresh_match(tag), m1 = fresh_match(tag);
+        const auto r = round(m0, m1, 100.0, 20.0, 0.1, 20000, 9);
+        SCOPED_TRACE(testing::Message() << "tag " << tag);
+        ASSERT_TRUE(r.finished);
+        EXPECT_LT(r.frames, 20000);   // ended by the fight, not by the cap
+        EXPECT_EQ(r.frames, r.frames1);
+        EXPECT_TRUE(m0.phase == Phase::seal || m0.phase == Phase::over);
+        EXPECT_EQ(m0.winner, m1.winner);
+        EXPECT_EQ(r.checksum0, r.checksum1);
+        EXPECT_EQ(r.desyncs, 0);
+        EXPECT_GT(r.rollbacks, 0);
+    }
+}
+
 TEST(SyncTest, WholeFightReSimulatesIdentically) {
     Match m = fresh_match();
     SyncTest st(m, 8);
     ScriptedInput p0(17), p1(18);
     for (int f = 0; f < 12000 && m.phase != Phase::seal && m.phase != Phase::over; ++f)
         st.advance(p0.bits(m, 0), p1.bits(m, 1));
+    EXPECT_TRUE(m.phase == Phase::seal || m.phase == Phase::over);
     EXPECT_GT(st.checked, 8 * 1000);
     EXPECT_EQ(st.mismatches, 0) << "first at frame " << st.first_mismatch;
 }

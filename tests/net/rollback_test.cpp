@@ -283,6 +283,45 @@ TEST(Rollback, PredictionRollbackAndSettled) {
     EXPECT_TRUE(s.rb.settled());
 }
 
+TEST(Rollback, ConfirmedPairsAreOrderedSideZeroFirst) {
+    for (int side : {0, 1}) {
+        Side s(side);
+        s.feed(2, {7, 8, 9});
+        for (int i = 0; i < 4; ++i) s.rb.advance(100 + i);   // local words land on frames 2..5
+        // Frames 0..3 simulated; remote confirmed through 4: pairs for 1..3.
+        auto pairs = s.rb.confirmed_pairs(1);
+        ASSERT_EQ(pairs.size(), 3u) << side;   // frames 1, 2, 3
+        const std::array<int64_t, 2> want = side == 0 ? std::array<int64_t, 2>{100, 7} : std::array<int64_t, 2>{7, 100};
+        EXPECT_EQ(pairs[1], want);
+        EXPECT_EQ(s.rb.confirmed_pairs(-5).size(), 4u);
+        EXPECT_TRUE(s.rb.confirmed_pairs(4).empty());
+    }
+}
+
+TEST(Rollback, SettlesAtTheEndFrameOnceItsInputsAreConfirmed) {
+    Side s;
+    s.m.phase = Phase::ko;
+    s.m.ko_t = 6;   // inert after the step of frame 5
+    for (int i = 0; i < 12; ++i) s.rb.advance(0);
+    EXPECT_EQ(s.rb.end_f, 5);
+    EXPECT_FALSE(s.rb.settled());   // remote words only through frame 1
+    // A misprediction before the end re-simulates, and the end is found again on the same frame.
+    // (The peer acknowledges nothing of ours beyond the pre-filled frames.)
+    s.link.inbox.push_back(Packet::input(2, {0, 0, Match::LEFT}, 2, 3, 0));
+    auto r = s.rb.poll();
+    EXPECT_TRUE(r.rolled);
+    EXPECT_EQ(s.rb.end_f, 5);
+    EXPECT_FALSE(s.rb.settled());   // frame 5 itself still unconfirmed
+    s.link.inbox.push_back(Packet::input(5, {0}, 2, 3, 0));
+    s.rb.poll();
+    EXPECT_LT(s.rb.remote_conf, s.rb.sim_f - 1);
+    EXPECT_TRUE(s.rb.settled());
+    EXPECT_FALSE(s.rb.drained());
+    s.link.inbox.push_back(Packet::input(6, {0}, 6, 8, 0));
+    s.rb.poll();
+    EXPECT_TRUE(s.rb.drained());
+}
+
 TEST(Rollback, MissingSnapshotIsCountedAsADesync) {
     Side s;
     s.feed(2, {0, 0, 0});
