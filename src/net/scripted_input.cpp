@@ -18,7 +18,7 @@ constexpr std::array<int64_t, 24> ACTIONS = {
 };
 }  // namespace
 
-int ScriptedInput::bits(const Match& m, int side) {
+int ScriptedInput::bits(Match& m, int side) {
     if (left <= 0) {
         int64_t a = ACTIONS[rng.index(ACTIONS.size())];
         const Fighter& me = m.cur(side);

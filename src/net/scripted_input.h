@@ -12,7 +12,7 @@ namespace velmora {
 class ScriptedInput : public InputSource {
 public:
     explicit ScriptedInput(uint64_t seed) : rng(seed) {}
-    int bits(const Match& m, int side) override;
+    int bits(Match& m, int side) override;
 
     Rng rng;
     int64_t word = 0;    // the chosen action, with "toward"/"back" resolved at choice time
