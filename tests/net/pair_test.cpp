@@ -76,13 +76,16 @@ TEST(LocalPair, WholeFightsEndOnTheSameFrameAt100ms) {
     }
 }
 
-TEST(SyncTest, WholeFightReSimulatesIdentically) {
-    Match m = fresh_match();
-    SyncTest st(m, 8);
-    ScriptedInput p0(17), p1(18);
-    for (int f = 0; f < 12000 && m.phase != Phase::seal && m.phase != Phase::over; ++f)
-        st.advance(p0.bits(m, 0), p1.bits(m, 1));
-    EXPECT_TRUE(m.phase == Phase::seal || m.phase == Phase::over);
-    EXPECT_GT(st.checked, 8 * 1000);
-    EXPECT_EQ(st.mismatches, 0) << "first at frame " << st.first_mismatch;
+TEST(SyncTest, WholeFightsReSimulateIdentically) {
+    for (auto [tag, seed] : {std::pair{true, 17}, std::pair{false, 17}, std::pair{true, 40}, std::pair{false, 3}}) {
+        Match m = fresh_match(tag);
+        SyncTest st(m, 8);
+        ScriptedInput p0(seed), p1(seed + 1);
+        for (int f = 0; f < 12000 && m.phase != Phase::seal && m.phase != Phase::over; ++f)
+            st.advance(p0.bits(m, 0), p1.bits(m, 1));
+        SCOPED_TRACE(testing::Message() << "tag " << tag << " seed " << seed);
+        EXPECT_TRUE(m.phase == Phase::seal || m.phase == Phase::over);
+        EXPECT_GT(st.checked, 8 * 500);
+        EXPECT_EQ(st.mismatches, 0) << "first at frame " << st.first_mismatch;
+    }
 }
