@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/driver_registry.h"
+#include "net/bot_input.h"
 #include "net/local_pair.h"
 #include "net/loopback.h"
 #include "net/scripted_input.h"
@@ -38,10 +39,11 @@ const char* HELP =
     "  --synctest=N        one session alone that rolls back N frames every frame and compares\n"
     "                      every re-simulated frame's checksum and events with the first run's\n"
     "  --frames=N          longest round in frames (default 9600); both sides stop there\n"
-    "  Each side is played by a seeded scripted player (seed 17 + side): random bursts of walking,\n"
-    "  jumping, crouching, blocking and button presses aimed at the opponent; the levels are\n"
-    "  checked but do not change it. A round ends when the match has ended and every remote input\n"
-    "  up to its last frame is confirmed, on both sides.\n";
+    "  --players=cpu|script  who plays both sides (default cpu): the CPU opponent at the given\n"
+    "                      levels, or a seeded scripted player (random bursts of walking, jumping,\n"
+    "                      crouching, blocking and button presses aimed at the opponent)\n"
+    "  Side s is seeded 17 + s either way. A round ends when the match has ended and every remote\n"
+    "  input up to its last frame is confirmed, on both sides.\n";
 
 struct Options {
     double latency = 37.0;
@@ -55,6 +57,7 @@ struct Options {
     bool enet = false;
     int64_t synctest = 0;
     int64_t frames = 9600;
+    bool scripted = false;
 };
 
 std::optional<double> parse_real(const std::string& s, double lo, double hi) {
@@ -156,6 +159,10 @@ std::optional<Options> parse(const std::vector<std::string>& args, bool& help) {
             auto v = parse_int(val, 1, 30);
             if (!v) return fail("bad --synctest (frames 1..30): " + a);
             o.synctest = *v;
+        } else if (key == "--players") {
+            if (val == "cpu") o.scripted = false;
+            else if (val == "script") o.scripted = true;
+            else return fail("bad --players (cpu or script): " + a);
         } else if (key == "--frames") {
             auto v = parse_int(val, 1, 1000000);
             if (!v) return fail("bad --frames (1..1000000): " + a);
@@ -192,6 +199,17 @@ private:
     uint8_t round_;
 };
 
+// The two players; they carry over from round to round.
+struct Players {
+    std::unique_ptr<InputSource> p[2];
+    explicit Players(const Options& o) {
+        for (int s = 0; s < 2; ++s) {
+            if (o.scripted) p[s] = std::make_unique<ScriptedInput>(17 + s);
+            else p[s] = std::make_unique<BotInput>(17 + s, s == 0 ? o.level0 : o.level1);
+        }
+    }
+};
+
 bool make_match(Match& m, const Options& o) {
     if (m.setup(o.team0, o.team1)) return true;
     std::printf("NETTEST error: the match could not be set up\n");
@@ -206,7 +224,9 @@ void print_round(int64_t round, int64_t frames, int64_t desyncs, int64_t rollbac
 }
 
 int run_synctest(const Options& o) {
-    ScriptedInput p0(17), p1(18);
+    Players pl(o);
+    InputSource& p0 = *pl.p[0];
+    InputSource& p1 = *pl.p[1];
     int64_t desyncs = 0;
     for (int64_t round = 1; round <= o.rounds; ++round) {
         Match m;
@@ -224,8 +244,9 @@ int run_synctest(const Options& o) {
 }
 
 int run_pair(const Options& o) {
-    // The scripted players carry over from round to round, as the CPU opponents would.
-    ScriptedInput p0(17), p1(18);
+    Players pl(o);
+    InputSource& p0 = *pl.p[0];
+    InputSource& p1 = *pl.p[1];
     std::unique_ptr<TransportEnet> host, join;
     if (o.enet) {
         host = TransportEnet::host(0);

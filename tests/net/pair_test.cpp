@@ -1,6 +1,7 @@
 // Whole rounds: two sessions over the simulated network, and the one-machine synctest.
 #include <gtest/gtest.h>
 
+#include "net/bot_input.h"
 #include "net/local_pair.h"
 #include "net/loopback.h"
 #include "net/scripted_input.h"
@@ -74,6 +75,35 @@ TEST(LocalPair, WholeFightsEndOnTheSameFrameAt100ms) {
         EXPECT_EQ(r.desyncs, 0);
         EXPECT_GT(r.rollbacks, 0);
     }
+}
+
+TEST(LocalPair, CpuOpponentsAgreeDespiteTheirPrivateMarks) {
+    // Each bot marks projectiles it means to escape on its own machine only; checksums skip the mark.
+    int64_t marked = 0;
+    for (uint64_t seed : {1, 2, 3}) {
+        Match m0, m1;
+        m0.setup({"kapi", "tai"}, {"bao", "ying"});
+        m1.setup({"kapi", "tai"}, {"bao", "ying"});
+        Loopback lb(seed, 100.0, 20.0, 0.1);
+        BotInput b0(17, 2), b1(18, 2);
+        struct Marks : InputSource {
+            InputSource& inner;
+            int64_t& count;
+            Marks(InputSource& i, int64_t& c) : inner(i), count(c) {}
+            int bits(Match& m, int side) override {
+                const int w = inner.bits(m, side);
+                for (const auto& e : m.ents) count += e.esc0.has_value() || e.esc1.has_value();
+                return w;
+            }
+        } w0(b0, marked), w1(b1, marked);
+        const auto r = LocalPair::play(m0, m1, lb.end(0), lb.end(1), w0, w1, 20000, 60000, [&] { lb.tick(); });
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.frames, r.frames1);
+        EXPECT_EQ(r.checksum0, r.checksum1);
+        EXPECT_EQ(r.desyncs, 0);
+    }
+    EXPECT_GT(marked, 0);
 }
 
 TEST(SyncTest, WholeFightsReSimulateIdentically) {
