@@ -137,12 +137,19 @@ TEST(TransportEnet, ConnectsOnLoopbackAndCarriesDatagramsBothWays) {
     got.clear();
     pump({srv.get(), cli.get(), extra.get()}, got, [&] { return extra->is_open(); }, 60);
     EXPECT_FALSE(extra->is_open());
+    extra.reset();   // stops its connection attempts
 
     cli->close();
     EXPECT_FALSE(cli->is_open());
     EXPECT_TRUE(cli->poll().empty());
     got.clear();
     EXPECT_TRUE(pump({srv.get()}, got, [&] { return !srv->is_open(); }));
+
+    // The seat is free again: a new client opens the listening side once more.
+    auto again = TransportEnet::join("127.0.0.1", srv->port());
+    ASSERT_TRUE(again);
+    got.clear();
+    EXPECT_TRUE(pump({srv.get(), again.get()}, got, [&] { return srv->is_open() && again->is_open(); }));
 }
 
 TEST(TransportEnet, TakenPortGivesNoHost) {
