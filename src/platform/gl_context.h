@@ -1,0 +1,25 @@
+// A GL context with no window at all (EGL surfaceless, Mesa): desktop GL 3.3 core or GLES 3.0.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+class GlContext {
+public:
+    ~GlContext();
+    // Null when EGL cannot give such a context (no driver).
+    static std::unique_ptr<GlContext> create_surfaceless(bool es);
+    bool make_current();
+    bool is_es() const { return es_; }
+    std::string renderer_name() const;
+
+private:
+    GlContext() = default;
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    bool es_ = false;
+};
+
+}  // namespace velmora

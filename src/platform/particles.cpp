@@ -1,0 +1,149 @@
+// CPU particle emitters: restartable one-shot bursts, colour ramps, size curves, spread, damping, gravity.
+#include "platform/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+float Particles::_rand() {
+    // splitmix64: reproducible per emitter seed
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return float((z ^ (z >> 31)) >> 40) / float(1ull << 24);
+}
+
+void Particles::restart() {
+    parts_.assign(std::max(amount, 0), Particle());
+    cycle_ = 0;
+    emitted_ = 0;
+    started_ = true;
+    emitting = true;
+    rng_ = seed;
+}
+
+int Particles::alive_count() const {
+    return int(std::count_if(parts_.begin(), parts_.end(), [](const Particle& p) { return p.alive; }));
+}
+
+void Particles::_spawn(Particle& p) {
+    Mat4 g = global_matrix();
+    Vec3 dir = direction.normalized();
+    if (dir.length_sq() == 0) dir = {0, 1, 0};
+    // Random direction in a cone of `spread` degrees around dir.
+    float cos_max = std::cos(std::clamp(spread, 0.f, 180.f) * PI_F / 180.f);
+    float z = 1 - _rand() * (1 - cos_max), phi = _rand() * 2 * PI_F, r = std::sqrt(std::max(0.f, 1 - z * z));
+    Vec3 t = std::fabs(dir.y) < 0.99f ? cross(dir, Vec3{0, 1, 0}).normalized() : cross(dir, Vec3{1, 0, 0}).normalized();
+    Vec3 b = cross(dir, t);
+    Vec3 d = dir * z + t * (r * std::cos(phi)) + b * (r * std::sin(phi));
+    float speed = velocity_min + (velocity_max - velocity_min) * _rand();
+    Vec3 off;
+    if (emission_sphere_radius > 0) {
+        Vec3 q{_rand() * 2 - 1, _rand() * 2 - 1, _rand() * 2 - 1};
+        off = q.normalized() * (emission_sphere_radius * std::cbrt(_rand()));
+    }
+    p.alive = true;
+    p.age = 0;
+    p.life = std::max(lifetime * (1 - lifetime_randomness * _rand()), 1e-3f);
+    p.scale = scale_min + (scale_max - scale_min) * _rand();
+    p.damping = damping_min + (damping_max - damping_min) * _rand();
+    if (local_coords) {
+        p.pos = off;
+        p.vel = d * speed;
+    } else {
+        p.pos = g.point(off);
+        p.vel = g.dir(d).normalized() * speed;
+    }
+}
+
+void Particles::process(double delta) {
+    if (!started_) {
+        if (!emitting) return;
+        restart();
+    }
+    float dt = float(delta);
+    int n = int(parts_.size());
+    if (n != std::max(amount, 0)) { restart(); n = int(parts_.size()); }
+    // Particles of a cycle are released evenly over the lifetime, or all at once with explosiveness 1.
+    double span = lifetime * (1.0 - std::clamp(explosiveness, 0.f, 1.f));
+    cycle_ += dt;
+    if (emitting && n > 0) {
+        int due = span <= 1e-6 ? n : int(std::min(double(n), std::floor(cycle_ / span * n) + 1));
+        if (!one_shot && cycle_ >= lifetime) {
+            cycle_ = std::fmod(cycle_, double(lifetime));
+            emitted_ = 0;
+            due = span <= 1e-6 ? n : int(std::floor(cycle_ / span * n) + 1);
+        }
+        due = std::min(due, n);
+        while (emitted_ < due) {
+            Particle& p = parts_[emitted_ % n];
+            _spawn(p);
+            ++emitted_;
+        }
+        if (one_shot && emitted_ >= n) emitting = false;
+    }
+    for (auto& p : parts_) {
+        if (!p.alive) continue;
+        p.age += dt;
+        if (p.age >= p.life) { p.alive = false; continue; }
+        p.vel += gravity * dt;
+        if (p.damping > 0) {
+            float sp = p.vel.length();
+            float ns = std::max(sp - p.damping * dt, 0.f);
+            p.vel = sp > 0 ? p.vel * (ns / sp) : p.vel;
+        }
+        p.pos += p.vel * dt;
+    }
+}
+
+Color Particles::color_at(float t) const {
+    if (color_ramp.empty()) return color;
+    if (t <= color_ramp.front().first) return color * color_ramp.front().second;
+    for (size_t i = 1; i < color_ramp.size(); ++i) {
+        if (t <= color_ramp[i].first) {
+            float a = color_ramp[i - 1].first, b = color_ramp[i].first;
+            float u = b > a ? (t - a) / (b - a) : 1.f;
+            return color * color_ramp[i - 1].second.lerp(color_ramp[i].second, u);
+        }
+    }
+    return color * color_ramp.back().second;
+}
+
+float Particles::scale_at(float t) const {
+    if (scale_curve.empty()) return 1.f;
+    if (t <= scale_curve.front().first) return scale_curve.front().second;
+    for (size_t i = 1; i < scale_curve.size(); ++i) {
+        if (t <= scale_curve[i].first) {
+            float a = scale_curve[i - 1].first, b = scale_curve[i].first;
+            float u = b > a ? (t - a) / (b - a) : 1.f;
+            return scale_curve[i - 1].second + (scale_curve[i].second - scale_curve[i - 1].second) * u;
+        }
+    }
+    return scale_curve.back().second;
+}
+
+void Particles::build_quads(const Mat4& cam, SurfaceArrays& out) const {
+    Vec3 right = cam.dir({1, 0, 0}).normalized(), up = cam.dir({0, 1, 0}).normalized(), back = cam.dir({0, 0, 1}).normalized();
+    Mat4 g = local_coords ? global_matrix() : Mat4();
+    for (auto& p : parts_) {
+        if (!p.alive) continue;
+        float t = p.age / p.life;
+        float s = p.scale * scale_at(t);
+        Vec3 c = g.point(p.pos);
+        Vec3 rx = right * (quad_size.x * 0.5f * s), uy = up * (quad_size.y * 0.5f * s);
+        Color col = color_at(t);
+        uint32_t b = uint32_t(out.vertices.size());
+        Vec3 corners[4] = {c - rx - uy, c + rx - uy, c + rx + uy, c - rx + uy};
+        Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            out.vertices.push_back(corners[k]);
+            out.normals.push_back(back);
+            out.colors.push_back(col);
+            out.uv.push_back(uvs[k]);
+        }
+        out.indices.insert(out.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+}
+
+}  // namespace velmora

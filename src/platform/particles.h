@@ -1,0 +1,71 @@
+// CPU particle emitters: restartable one-shot bursts, colour ramps, size curves, spread, damping, gravity.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/mesh.h"
+#include "platform/node.h"
+
+namespace velmora {
+
+class Particles : public Node {
+public:
+    using Node::Node;
+    const char* class_name() const override { return "CPUParticles3D"; }
+
+    int amount = 16;
+    float lifetime = 1.f;
+    bool one_shot = false;
+    bool emitting = true;
+    float explosiveness = 0.f;   // 1: the whole amount at once
+    float lifetime_randomness = 0.f;
+    bool local_coords = false;   // false: particles stay where they were emitted in the world
+
+    Vec3 direction{0, 1, 0};
+    float spread = 45.f;         // degrees around direction
+    float velocity_min = 1.f, velocity_max = 1.f;
+    Vec3 gravity{0, -9.8f, 0};
+    float damping_min = 0.f, damping_max = 0.f;  // velocity lost per second
+    float emission_sphere_radius = 0.f;
+
+    float scale_min = 1.f, scale_max = 1.f;
+    // (age fraction, factor) points, linearly interpolated; empty: constant 1.
+    std::vector<std::pair<float, float>> scale_curve;
+    Color color{1, 1, 1, 1};
+    // (age fraction, colour) points; empty: `color` throughout.
+    std::vector<std::pair<float, Color>> color_ramp;
+
+    Vec2 quad_size{0.2f, 0.2f};  // camera-facing quads
+    std::shared_ptr<Material> material;
+    uint32_t seed = 1;
+
+    // Starts a fresh cycle (a one-shot burst again).
+    void restart();
+    void process(double delta) override;
+
+    struct Particle {
+        Vec3 pos, vel;
+        float age = 0, life = 1, scale = 1, damping = 0;
+        bool alive = false;
+    };
+    const std::vector<Particle>& particles() const { return parts_; }
+    int alive_count() const;
+    Color color_at(float t) const;
+    float scale_at(float t) const;
+    // Camera-facing quads in world space with vertex colours (the renderer draws these).
+    void build_quads(const Mat4& camera_global, SurfaceArrays& out) const;
+
+private:
+    void _spawn(Particle& p);
+    float _rand();
+    std::vector<Particle> parts_;
+    double cycle_ = 0;
+    int emitted_ = 0;
+    bool started_ = false;
+    uint64_t rng_ = 0;
+};
+
+}  // namespace velmora

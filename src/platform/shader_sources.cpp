@@ -1,0 +1,441 @@
+// GLSL bodies of the renderer's programs, written once for GLSL 330 core and GLSL ES 300.
+#include "platform/shader_sources.h"
+
+#include "platform/shader.h"
+
+namespace velmora {
+
+static const char* SKY_FUNCS = R"(
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_hor;
+uniform vec3 u_gnd_hor;
+uniform vec3 u_gnd_bot;
+uniform float u_sky_curve;
+uniform float u_sky_energy;
+uniform int u_sky_pano;
+uniform sampler2D u_panorama;
+const float PI = 3.14159265;
+vec2 pano_uv(vec3 d) {
+    return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
+}
+vec3 sky_at(vec3 d, float lod) {
+    if (u_sky_pano == 1) {
+        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
+        return c * c * u_sky_energy;
+    }
+    float e = 1.0 / max(u_sky_curve, 0.01);
+    vec3 c;
+    if (d.y >= 0.0) c = mix(u_sky_hor, u_sky_top, 1.0 - pow(1.0 - clamp(d.y, 0.0, 1.0), e));
+    else c = mix(u_gnd_hor, u_gnd_bot, 1.0 - pow(1.0 - clamp(-d.y, 0.0, 1.0), e));
+    return c * u_sky_energy;
+}
+)";
+
+std::string standard_vertex_source(const std::string& defines, const Shader* custom) {
+    std::string s = defines;
+    if (custom) s += "#define CUSTOM\n";
+    s += R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_tangent;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_uv;
+layout(location = 5) in vec2 a_uv2;
+#ifdef SKINNED
+layout(location = 6) in uvec4 a_bones0;
+layout(location = 7) in uvec4 a_bones1;
+layout(location = 8) in vec4 a_weights0;
+layout(location = 9) in vec4 a_weights1;
+layout(std140) uniform Bones { mat4 u_bones[256]; };
+#endif
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform mat4 u_inv_view;
+uniform mat4 u_shadow_mat;
+uniform vec4 u_uv1;
+uniform float TIME;
+out vec3 v_pos_view;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_uv2;
+out vec3 v_world;
+out vec4 v_shadow;
+#ifdef CUSTOM
+vec3 VERTEX;
+vec3 NORMAL;
+vec2 UV;
+vec2 UV2;
+vec4 COLOR;
+)";
+    if (custom) {
+        s += custom->uniforms + "\nvoid user_vertex() {\n" + custom->vertex + "\n}\n";
+    }
+    s += R"(
+#endif
+void main() {
+    vec3 pos = a_pos;
+    vec3 nrm = a_normal;
+#ifdef SKINNED
+    mat4 sk = u_bones[int(a_bones0.x)] * a_weights0.x + u_bones[int(a_bones0.y)] * a_weights0.y
+            + u_bones[int(a_bones0.z)] * a_weights0.z + u_bones[int(a_bones0.w)] * a_weights0.w
+            + u_bones[int(a_bones1.x)] * a_weights1.x + u_bones[int(a_bones1.y)] * a_weights1.y
+            + u_bones[int(a_bones1.z)] * a_weights1.z + u_bones[int(a_bones1.w)] * a_weights1.w;
+    pos = (sk * vec4(pos, 1.0)).xyz;
+    nrm = mat3(sk) * nrm;
+#endif
+    vec4 col = a_color;
+    vec2 uv = a_uv * u_uv1.xy + u_uv1.zw;
+    vec2 uv2 = a_uv2;
+#ifdef CUSTOM
+    VERTEX = pos; NORMAL = nrm; UV = uv; UV2 = uv2; COLOR = col;
+    user_vertex();
+    pos = VERTEX; nrm = NORMAL; uv = UV; uv2 = UV2; col = COLOR;
+#endif
+    mat4 model = u_model;
+    vec3 sc = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+#ifdef BILLBOARD_Y
+    vec3 to_cam = u_inv_view[3].xyz - model[3].xyz;
+    to_cam.y = 0.0;
+    vec3 bz = length(to_cam) > 1e-5 ? normalize(to_cam) : vec3(0.0, 0.0, 1.0);
+    vec3 bx = normalize(cross(vec3(0.0, 1.0, 0.0), bz));
+    model = mat4(vec4(bx * sc.x, 0.0), vec4(0.0, sc.y, 0.0, 0.0), vec4(bz * sc.z, 0.0), model[3]);
+#endif
+    mat4 mv = u_view * model;
+#ifdef BILLBOARD
+    mv = mat4(vec4(sc.x, 0.0, 0.0, 0.0), vec4(0.0, sc.y, 0.0, 0.0), vec4(0.0, 0.0, sc.z, 0.0), mv[3]);
+#endif
+    vec4 vp = mv * vec4(pos, 1.0);
+    v_pos_view = vp.xyz;
+    v_normal = normalize(mat3(mv) * nrm);
+    v_color = col;
+    v_uv = uv;
+    v_uv2 = uv2;
+    v_world = (u_inv_view * vp).xyz;
+    v_shadow = u_shadow_mat * vec4(v_world, 1.0);
+    gl_Position = u_proj * vp;
+}
+)";
+    return s;
+}
+
+std::string standard_fragment_source(const std::string& defines, const Shader* custom) {
+    std::string s = defines;
+    if (custom) s += "#define CUSTOM\n";
+    s += R"(
+in vec3 v_pos_view;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_uv2;
+in vec3 v_world;
+in vec4 v_shadow;
+layout(location = 0) out vec4 o_color;
+uniform vec4 u_albedo;
+uniform float u_roughness;
+uniform float u_metallic;
+uniform vec3 u_emission;
+uniform float u_alpha_scissor;
+uniform sampler2D u_albedo_tex;
+uniform sampler2D u_emission_tex;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform int u_sun_on;
+uniform int u_shadow_on;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_texel;
+uniform int u_omni_count;
+uniform vec4 u_omni_pos[8];
+uniform vec4 u_omni_color[8];
+uniform float u_ambient;
+uniform float u_reflect;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform int u_fog_on;
+uniform mat4 u_inv_view;
+uniform vec2 u_screen;
+uniform float TIME;
+)";
+    s += SKY_FUNCS;
+    s += R"(
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#ifdef CUSTOM
+vec3 ALBEDO;
+float ALPHA;
+vec3 EMISSION;
+float ROUGHNESS;
+float METALLIC;
+vec2 UV;
+vec2 UV2;
+vec4 COLOR;
+vec3 NORMAL;
+vec3 VERTEX;
+vec3 WORLD_POS;
+vec2 SCREEN_UV;
+vec4 FRAGCOORD;
+)";
+    if (custom) s += custom->uniforms + "\nvoid user_fragment() {\n" + custom->fragment + "\n}\n";
+    s += R"(
+#endif
+float shadow_at(vec4 sc) {
+    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = u_shadow_texel;
+    float s = texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(t, -t), p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(-t, t), p.z));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(t, t), p.z));
+    return s * 0.25;
+}
+float ggx(float nh, float a) {
+    float a2 = a * a;
+    float d = nh * nh * (a2 - 1.0) + 1.0;
+    return a2 / (PI * d * d);
+}
+vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float rough) {
+    float nl = max(dot(n, l), 0.0);
+    if (nl <= 0.0) return vec3(0.0);
+    vec3 h = normalize(l + v);
+    float nh = max(dot(n, h), 0.0), nv = max(dot(n, v), 1e-3), vh = max(dot(v, h), 0.0);
+    float a = max(rough * rough, 0.02);
+    float k = a * 0.5;
+    float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+    vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    vec3 spec = f * ggx(nh, a) * vis;
+    return (diff / PI * (1.0 - f) + spec) * radiance * nl * PI;
+}
+void main() {
+    vec4 base = u_albedo;
+#ifdef VERTEX_COLOR
+    base *= vec4(to_linear(v_color.rgb), v_color.a);
+#endif
+#ifdef ALBEDO_TEX
+#ifdef UV2_ALBEDO
+    vec4 tx = texture(u_albedo_tex, v_uv2);
+#else
+    vec4 tx = texture(u_albedo_tex, v_uv);
+#endif
+    base *= vec4(to_linear(tx.rgb), tx.a);
+#endif
+    vec3 albedo = base.rgb;
+    float alpha = base.a;
+    float rough = u_roughness;
+    float metal = u_metallic;
+    vec3 emission = u_emission;
+#ifdef EMISSION_TEX
+    emission *= to_linear(texture(u_emission_tex, v_uv).rgb);
+#endif
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+#ifdef CUSTOM
+    ALBEDO = albedo; ALPHA = alpha; EMISSION = emission; ROUGHNESS = rough; METALLIC = metal;
+    UV = v_uv; UV2 = v_uv2; COLOR = v_color; NORMAL = n; VERTEX = v_pos_view; WORLD_POS = v_world;
+    SCREEN_UV = gl_FragCoord.xy / u_screen; FRAGCOORD = gl_FragCoord;
+    user_fragment();
+    albedo = ALBEDO; alpha = ALPHA; emission = EMISSION; rough = ROUGHNESS; metal = METALLIC; n = normalize(NORMAL);
+#endif
+#ifdef ALPHA_SCISSOR
+    if (alpha < u_alpha_scissor) discard;
+#endif
+#ifdef SHADOW_PASS
+    o_color = vec4(1.0);
+    return;
+#endif
+    vec3 col;
+#ifdef UNSHADED
+    col = albedo + emission;
+#else
+    vec3 v = normalize(-v_pos_view);
+    vec3 f0 = mix(vec3(0.04), albedo, metal);
+    vec3 diff = albedo * (1.0 - metal);
+    col = vec3(0.0);
+    if (u_sun_on == 1) {
+        float sh = u_shadow_on == 1 ? shadow_at(v_shadow) : 1.0;
+        col += light_term(n, v, u_sun_dir, u_sun_color * sh, diff, f0, rough);
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (i >= u_omni_count) break;
+        vec3 d = u_omni_pos[i].xyz - v_pos_view;
+        float dist = length(d);
+        float range = u_omni_pos[i].w;
+        if (dist >= range) continue;
+        float att = pow(max(1.0 - dist / range, 0.0), u_omni_color[i].w);
+        col += light_term(n, v, d / max(dist, 1e-4), u_omni_color[i].rgb * att, diff, f0, rough);
+    }
+    vec3 nw = normalize(mat3(u_inv_view) * n);
+    vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
+    vec3 amb;
+    if (u_sky_pano == 1) amb = sky_at(nw, 6.0);
+    else amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+    amb *= u_ambient;
+    float nv = max(dot(n, v), 0.0);
+    vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+    vec3 refl = sky_at(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
+    col += diff * amb * (1.0 - fr) + refl * fr + emission;
+#endif
+    if (u_fog_on == 1) {
+        float fd = length(v_pos_view) * u_fog_density;
+        col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
+    }
+    o_color = vec4(col, alpha);
+}
+)";
+    return s;
+}
+
+std::string fullscreen_vertex_source() {
+    return R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    // At the far plane, so the sky can be drawn behind what is already there.
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+}
+
+std::string sky_fragment_source() {
+    std::string s = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform mat4 u_inv_viewproj;
+uniform vec3 u_fog_color;
+uniform float u_fog_sky;
+)";
+    s += SKY_FUNCS;
+    s += R"(
+void main() {
+    vec4 a = u_inv_viewproj * vec4(v_uv * 2.0 - 1.0, -1.0, 1.0);
+    vec4 b = u_inv_viewproj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = sky_at(d, 0.0);
+    o_color = vec4(mix(c, u_fog_color, u_fog_sky), 1.0);
+}
+)";
+    return s;
+}
+
+std::string glow_fragment_source(bool bright) {
+    if (bright)
+        return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_texel;
+uniform float u_threshold;
+uniform float u_bloom;
+void main() {
+    vec3 c = texture(u_src, v_uv + vec2(-u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb
+           + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, u_texel.y)).rgb;
+    c *= 0.25;
+    o_color = vec4(max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom, 1.0);
+}
+)";
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_dir;
+void main() {
+    vec3 c = texture(u_src, v_uv).rgb * 0.227027;
+    c += (texture(u_src, v_uv + u_dir * 1.384615).rgb + texture(u_src, v_uv - u_dir * 1.384615).rgb) * 0.316216;
+    c += (texture(u_src, v_uv + u_dir * 3.230769).rgb + texture(u_src, v_uv - u_dir * 3.230769).rgb) * 0.070270;
+    o_color = vec4(c, 1.0);
+}
+)";
+}
+
+std::string tonemap_fragment_source() {
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_hdr;
+uniform sampler2D u_glow;
+uniform int u_glow_on;
+uniform float u_glow_intensity;
+uniform int u_tonemap;
+uniform float u_exposure;
+uniform float u_white;
+vec3 hable(vec3 x) {
+    const float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+vec3 to_srgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main() {
+    vec3 c = texture(u_hdr, v_uv).rgb;
+    if (u_glow_on == 1) c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+    c *= u_exposure;
+    if (u_tonemap == 1) c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
+    else if (u_tonemap == 2) {
+        float w = max(u_white, 1.0) * 6.0;
+        c = hable(c * 2.0) / hable(vec3(w));
+    } else if (u_tonemap == 3) {
+        c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+    }
+    o_color = vec4(to_srgb(c), 1.0);
+}
+)";
+}
+
+std::string canvas_vertex_source() {
+    return R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_ocolor;
+layout(location = 4) in vec3 a_params;
+uniform vec3 u_xf;
+uniform vec2 u_win;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_ocolor;
+out vec3 v_params;
+void main() {
+    vec2 w = a_pos * u_xf.x + u_xf.yz;
+    gl_Position = vec4(w.x / u_win.x * 2.0 - 1.0, 1.0 - w.y / u_win.y * 2.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_ocolor = a_ocolor;
+    v_params = a_params;
+}
+)";
+}
+
+std::string canvas_fragment_source() {
+    return R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_ocolor;
+in vec3 v_params;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_tex;
+uniform float u_scale;
+void main() {
+    if (v_params.x < 0.5) { o_color = v_color; return; }
+    if (v_params.x < 1.5) { o_color = texture(u_tex, v_uv) * v_color; return; }
+    // Distance field: positive inside the glyph, in window pixels.
+    float d = (texture(u_tex, v_uv).a - 0.5) * v_params.y * u_scale;
+    float fill = clamp(d + 0.5, 0.0, 1.0) * v_color.a;
+    float edge = clamp(d + v_params.z * u_scale + 0.5, 0.0, 1.0) * v_ocolor.a;
+    float a = fill + edge * (1.0 - fill);
+    vec3 rgb = (v_color.rgb * fill + v_ocolor.rgb * edge * (1.0 - fill)) / max(a, 1e-4);
+    o_color = vec4(rgb, a);
+}
+)";
+}
+
+std::string blit_fragment_source() {
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+void main() { o_color = texture(u_src, v_uv); }
+)";
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+// A texture made from an image; the renderer uploads it on first use and again after the image changes.
+#pragma once
+
+#include <memory>
+
+#include "platform/image.h"
+
+namespace velmora {
+
+class Texture {
+public:
+    Texture() = default;
+    explicit Texture(Image img) : image(std::move(img)) {}
+    static std::shared_ptr<Texture> from_image(Image img) { return std::make_shared<Texture>(std::move(img)); }
+    // nullptr (with no warning here) when the file cannot be read.
+    static std::shared_ptr<Texture> load(const std::string& path);
+
+    Image image;
+    bool filter = true;   // linear filtering and mipmaps
+    bool repeat = true;
+    int width() const { return image.width(); }
+    int height() const { return image.height(); }
+
+    // Renderer-owned GPU name and the image version it holds.
+    struct Gpu;
+    std::shared_ptr<Gpu> gpu;
+};
+
+}  // namespace velmora
