@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,8 +29,13 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
+// Per-process names: ctest runs the tests of this file in parallel processes.
+std::string temp_path(const std::string& name) {
+    return testing::TempDir() + "velmora_" + std::to_string(getpid()) + "_" + name;
+}
+
 ReplayRun replay(const std::string& file_arg) {
-    const std::string err_path = testing::TempDir() + "replay_err.txt";
+    const std::string err_path = temp_path("replay_err.txt");
     const std::string cmd = std::string("'") + VELMORA_EXE + "' --run=test/replay " + file_arg + " 2>'" + err_path + "'";
     ReplayRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -44,7 +50,7 @@ ReplayRun replay(const std::string& file_arg) {
 }
 
 std::string write_temp(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = temp_path(name);
     std::ofstream(path) << text;
     return "'" + path + "'";
 }
