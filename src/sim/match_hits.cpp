@@ -17,6 +17,11 @@ void add_wear(Wear& w, std::string_view zone, double amount) {
     if (double* z = w.find(zone)) *z = std::min(1.0, *z + amount);
 }
 
+const std::string& element_of(const Fighter& f) {
+    static const std::string none;
+    return f.data ? f.data->element : none;
+}
+
 }  // namespace
 
 bool Match::sidestepping(const Fighter& o) const {
@@ -124,7 +129,8 @@ void Match::_apply_hit(Fighter& att, Fighter& def, const MoveRecord& m, double s
         emit(FightEvent::reversal(def.side, dm->name, (att.x + def.x) * 0.5, 1.2));
         att.move = nullptr;
         att.set_state(FighterState::idle);
-        def.move = def.find_move(dm->into_or());
+        const MoveRecord* hold = def.find_move(dm->into_or());
+        def.move = hold ? hold : def.find_move("rvg");
         _grab(def, att);
         return;
     }
@@ -259,7 +265,8 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     def.move = nullptr;
     def.blocking = false;
     // Reaction.
-    const double kb = m.kb / def.data->weight;
+    const double weight = def.data && def.data->weight > 0.0 ? def.data->weight : 1.0;
+    const double kb = m.kb / weight;
     def.react_tier = m.tier;
     def.react_t = frame;
     const bool heavy = m.tier == "heavy" || m.special || m.super;
@@ -347,7 +354,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     _gain(def.side, dmg * CHI_TAKEN);
     const double hy = zone == "head" ? 1.5 : (zone == "legs" ? 0.5 : 1.1);
     const int64_t stage1 = def.stage(zone);
-    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, def.y + hy, m.tier, zone, dmg, att.data->element, def.combo, m.name,
+    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, def.y + hy, m.tier, zone, dmg, element_of(att), def.combo, m.name,
                  m.vfx, m.id, stage1 > stage0, stage1));
 }
 
@@ -366,7 +373,7 @@ void Match::_ground_hit(Fighter& att, Fighter& def, const MoveRecord& m, int64_t
     _gain(att.side, dmg * CHI_HIT);
     _gain(def.side, dmg * CHI_TAKEN);
     emit(FightEvent::ground_hit(att.side, def.x, def.y + 0.3));
-    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, "legs", dmg, att.data->element, def.combo, m.name, m.vfx,
+    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, "legs", dmg, element_of(att), def.combo, m.name, m.vfx,
                  m.id, false, def.stage("legs")));
 }
 

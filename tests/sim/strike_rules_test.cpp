@@ -80,11 +80,10 @@ TEST(StrikePick, SpecialsSupersAndEvolution) {
     set_hist(c, {2, 1, 4});
     EXPECT_STREQ(key_of(m._pick(c, B::SP, 0, 4)), "s3");
     set_hist(c, {2, 3, 6, 2, 3, 6});
-    EXPECT_STREQ(key_of(m._pick(c, B::SP, 0, 6)), "s1");   // 60 chi short
+    EXPECT_STREQ(key_of(m._pick(c, B::SP, 0, 6)), "s1");   // no chi: the super falls back
     m.chi[1] = 100.0;
     EXPECT_STREQ(key_of(m._pick(c, B::SP, 0, 6)), "super");
     m.chi[1] = 60.0;
-    set_hist(c, {2, 3, 6, 2, 1, 4, 2, 3, 6});
     set_hist(c, {2, 3, 6, 5, 2, 3, 6});
     EXPECT_STREQ(key_of(m._pick(c, B::SP, 0, 6)), "s1");
 }
