@@ -55,6 +55,7 @@ bool Match::setup(const std::vector<std::string>& team0, const std::vector<std::
 std::vector<FightEvent> Match::step(int64_t in0, int64_t in1) {
     events.clear();
     if (phase == Phase::seal || phase == Phase::over) return {};
+    if (teams[0].empty() || teams[1].empty()) return {};   // never set up: nothing to step
     frame += 1;
     const int64_t in[2] = {in0, in1};
 

@@ -21,6 +21,8 @@ TEST(MatchSetup, RefusesEmptyTeamsAndUnknownIds) {
     EXPECT_FALSE(m.setup({}, {"bao"}));
     EXPECT_FALSE(m.setup({"kapi"}, {"bao", "ghost"}));
     EXPECT_EQ(m, Match{});
+    EXPECT_TRUE(m.step(Match::RIGHT, Match::LP).empty());   // a match never set up steps nothing
+    EXPECT_EQ(m.frame, 0);
 }
 
 TEST(MatchSetup, TeamsAndLookups) {
