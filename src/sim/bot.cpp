@@ -146,6 +146,9 @@ int64_t Bot::_pressure(const Fighter& f, double chi) {
 int64_t Bot::think(Match& m, int64_t s) {
     // 1. The training dummy.
     if (idle) return 0;
+    // A side outside the match or an unset match has nothing to play.
+    if (s < 0 || s > 1 || m.teams[0].empty() || m.teams[1].empty()) return 0;
+    level = std::clamp<int64_t>(level, 0, 2);
 
     // 2.
     const Fighter& f = m.cur(s);

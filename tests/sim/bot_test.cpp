@@ -70,11 +70,15 @@ struct BotTest : ::testing::Test {
     }
 };
 
-TEST_F(BotTest, SetupClampsTheLevel) {
+TEST_F(BotTest, SetupClampsTheLevelAndAnUnsetMatchGivesZero) {
     b.setup(5, 7);
     EXPECT_EQ(b.level, 2);
     b.setup(5, -3);
     EXPECT_EQ(b.level, 0);
+    Match empty;
+    EXPECT_EQ(b.think(empty, 0), 0);
+    EXPECT_EQ(b.think(m, 2), 0);
+    EXPECT_EQ(b.rng, Rng(5));
 }
 
 TEST_F(BotTest, IdleReturnsZeroAndDrawsNothing) {
