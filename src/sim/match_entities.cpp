@@ -12,7 +12,7 @@ namespace {
 using FS = FighterState;
 
 constexpr double PROJ_OUT = 1.0;     // a projectile is gone this far beyond a wall
-constexpr double PROJ_REACH = 0.5;   // strike, escape and clash distance
+constexpr double PROJ_REACH = 0.5;   // strike, escape and clash distance, exclusive for all three
 constexpr double PROJ_AHEAD = 0.6;   // release point in front of the thrower or the assist
 constexpr double ASSIST_BEHIND = 0.7;
 

@@ -137,6 +137,23 @@ TEST(FightGrapple, GrabAtTheWallMovesTheGrapplerBack) {
     EXPECT_NEAR(fi.all_of(EventType::grab)[0].real("x"), Match::HALF - Match::GRIP_GAP * 0.5, 1e-12);
 }
 
+// A slam finisher against the wall pins instead of flooring; the slam is still announced.
+TEST(FightGrapple, SlamAtTheWallPinsAndStillSlams) {
+    Fight fi({"bao"}, {"long"});
+    fi.f(0).x = 5.9;
+    fi.f(1).x = 6.5;
+    fi.press(0, 1, B::LEFT | B::LP | B::MP);   // facing the right wall, back is LEFT
+    const int64_t fr = run_to_finisher(fi, 200);
+    ASSERT_GT(fr, 0);
+    std::vector<EventType> types;
+    for (const auto& e : fi.log[fr]) types.push_back(e.type());
+    EXPECT_EQ(types, (std::vector<EventType>{EventType::wall_splat, EventType::hit, EventType::slam}));
+    EXPECT_EQ(fi.f(1).state, FighterState::hitstun);
+    EXPECT_EQ(fi.f(1).react_kind, "wall");
+    EXPECT_FALSE(fi.f(1).otg);
+    EXPECT_EQ(fi.m.hitstop, 12);
+}
+
 TEST(FightGrapple, BeatThatKnocksOutEndsTheThrow) {
     Fight fi({"long"}, {"long"});
     fi.f(0).x = -0.5;
