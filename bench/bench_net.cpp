@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "net/loopback.h"
+#include "net/rollback.h"
 #include "net/scripted_input.h"
 #include "net/state.h"
 #include "sim/match.h"
@@ -96,5 +99,42 @@ void BM_Rollback8(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_Rollback8);
+
+// One fixed tick of both machines of a 2-against-2 round at 100 ms one way with 20 ms jitter and
+// 10 % loss: receive, rollbacks, snapshot, step, send, checksums and pruning, on both sides.
+void BM_SessionTickPair(benchmark::State& st) {
+    Match start;
+    start.setup({"kapi", "bao"}, {"mei", "zui"});
+    Match m0 = start, m1 = start;
+    std::optional<Loopback> lb;
+    std::optional<Rollback> a, b;
+    auto new_round = [&] {
+        m0 = start;
+        m1 = start;
+        lb.emplace(5, 100.0, 20.0, 0.1);
+        a.emplace(m0, 0, lb->end(0));
+        b.emplace(m1, 1, lb->end(1));
+    };
+    new_round();
+    ScriptedInput p0(17), p1(18);
+    int64_t rollbacks = 0, frames = 0;
+    for (auto _ : st) {
+        if (m0.phase != Phase::fight) {   // a new round once the fight is over
+            st.PauseTiming();
+            rollbacks += a->rollbacks + b->rollbacks;
+            frames += a->rb_frames + b->rb_frames;
+            new_round();
+            st.ResumeTiming();
+        }
+        a->advance(p0.bits(m0, 0));
+        b->advance(p1.bits(m1, 1));
+        lb->tick();
+    }
+    rollbacks += a->rollbacks + b->rollbacks;
+    frames += a->rb_frames + b->rb_frames;
+    st.counters["rollbacks_per_tick"] = double(rollbacks) / double(st.iterations());
+    st.counters["resim_frames_per_tick"] = double(frames) / double(st.iterations());
+}
+BENCHMARK(BM_SessionTickPair);
 
 }  // namespace
