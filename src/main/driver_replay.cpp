@@ -28,12 +28,13 @@ int run_replay(const std::vector<std::string>& args) {
         std::string err;
         std::optional<Scenario> sc = Scenario::load(path, err);
         if (!sc) return fail(err);
-        // Lines are collected first so that an error leaves the output empty but for its own line.
-        std::vector<std::string> lines;
-        err = sc->run(sc->dump_at, [&](const nlohmann::json& line) { lines.push_back(line.dump()); });
-        if (!err.empty()) return fail(err);
-        for (const auto& l : lines) std::fputs((l + "\n").c_str(), stdout);
+        // Every write is checked before the first step, so an error comes before any output line.
+        err = sc->run(sc->dump_at, [](const nlohmann::json& line) {
+            const std::string text = line.dump() + "\n";
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        });
         std::fflush(stdout);
+        if (!err.empty()) return fail(err);
         return 0;
     } catch (const std::exception& e) {
         return fail(std::string("internal error: ") + e.what());
