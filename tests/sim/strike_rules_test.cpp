@@ -657,6 +657,19 @@ TEST(StrikeLand, MultiHitHitstopAndStringOnlyOnTheLastHit) {
     EXPECT_EQ(m.events.front().type(), EventType::string);
 }
 
+TEST(StrikeString, ABlockedOrJustGuardedFinalMoveAnnouncesNothing) {
+    for (int64_t back_t : {10, 1}) {
+        Res r("long", "long");
+        in_move(r.att(), "H0", 11, true);
+        r.att().chain = {"L0", "M0", "H0"};
+        r.def().blocking = true;
+        r.def().back_t = back_t;
+        r.strike("H0");
+        ASSERT_EQ(r.m.events.size(), 1u);
+        EXPECT_EQ(r.m.events[0].type(), back_t == 1 ? EventType::just_guard : EventType::block);
+    }
+}
+
 TEST(StrikeString, LongestMatchingTailWinsWeaponStringsCount) {
     struct Case { std::vector<std::string> chain; const char* name; const char* kind; };
     const Case cases[] = {
