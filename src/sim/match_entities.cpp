@@ -73,6 +73,7 @@ bool Match::proj_escaped(const Entity& e, const Fighter& o) const {
 // A projectile meets only live opposing projectiles: one that already died in this pass (it struck,
 // fizzled or clashed) or that carries the removal mark is no longer there to cancel anything.
 void Match::_ents() {
+    if (ents.empty()) return;
     std::vector<bool> dead(ents.size(), false);
     for (size_t i = 0; i < ents.size(); ++i) {
         if (dead.size() < ents.size()) dead.resize(ents.size(), false);
@@ -142,11 +143,13 @@ void Match::_ents() {
     }
     if (dead.size() < ents.size()) dead.resize(ents.size(), false);
 
-    std::vector<Entity> kept;
-    kept.reserve(ents.size());
-    for (size_t i = 0; i < ents.size(); ++i)
-        if (!dead[i]) kept.push_back(std::move(ents[i]));
-    ents = std::move(kept);
+    size_t kept = 0;
+    for (size_t i = 0; i < ents.size(); ++i) {
+        if (dead[i]) continue;
+        if (kept != i) ents[kept] = std::move(ents[i]);
+        ++kept;
+    }
+    ents.resize(kept);
 }
 
 }  // namespace velmora
