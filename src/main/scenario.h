@@ -1,5 +1,15 @@
 // A scripted fight: teams, fixture writes, input words per frame and the frames to dump. Read from
 // plain JSON; run by the replay driver and by the scenario tests through the same code.
+//
+//   { "teams": [["kapi"], ["bao"]], "easy": [true, true],
+//     "set": [{"before": 1, "match": {"timer": 1}}, {"before": 1, "fighter": 0, "fields": {"x": -0.5}}],
+//     "inputs": [[16, 0], [0, 0]], "frames": 120, "dump_at": [0, 4, 120],
+//     "note": "free text", "expect": [ ... ] }
+//
+// "fighter" counts team 0 then team 1. Each "expect" entry names "frame" (or "from" and "to") and one
+// or more checks: "event": {keys} (some event of the frame has them), "no_event": "type" or {keys},
+// "types": [...] (the frame's event types exactly), "fields": {...} with "fighter": i, "match": {...}.
+// Reals compare within "tol" (default 1e-9); objects by the keys given.
 #pragma once
 
 #include <array>
