@@ -48,6 +48,7 @@ bool Match::_reaches(double x, double y, int64_t facing, const MoveRecord& m, co
 int64_t Match::_clash_winner() const {
     const MoveRecord* a = cur(0).move;
     const MoveRecord* b = cur(1).move;
+    if (!a || !b) return -1;
     if (a->super != b->super) return a->super ? 0 : 1;
     if (a->grab != b->grab) return a->grab ? 1 : 0;
     return -1;
