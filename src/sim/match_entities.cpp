@@ -106,7 +106,7 @@ void Match::_ents() {
             const bool open = o.state != FS::exhausted && o.state != FS::tagin && o.state != FS::kd && o.inv <= 0;
             if (!open || std::abs(o.x - e.x) >= PROJ_REACH) continue;
             if (proj_escaped(e, o)) {
-                if (!e.esc) {
+                if (!e.esc.value_or(false)) {
                     e.esc = true;
                     emit(FightEvent::proj_escape(s, e.x, e.y, e.dir, element_of(at(e.owner))));
                 }
