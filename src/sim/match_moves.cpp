@@ -11,6 +11,7 @@ namespace velmora {
 
 namespace {
 
+// "STICKY HANDS" -> "Sticky Hands", "KUDA-KUDA" -> "Kuda-kuda": only spaces start a word.
 std::string title_case(const std::string& s) {
     std::string out = s;
     bool start = true;
@@ -41,7 +42,7 @@ const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, 
     if (!air && chord(pressed, bits, LP | MP, SP | HP)) return f.find_move((num == 4 || num == 1) ? "g2" : "g1");
     if (pressed & SP) {
         if (air) return nullptr;
-        std::string key;
+        std::string_view key;
         if (f.easy) {
             if (held & HP)
                 key = "super";
@@ -70,25 +71,26 @@ const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, 
             if (f.easy || motion(f, {2, 3, 6}, 15))
                 key = "s1";
             else
-                key.clear();
+                key = {};
         }
         return key.empty() ? nullptr : f.find_move(key);
     }
     const int64_t button = (pressed & LP) ? LP : ((pressed & MP) ? MP : HP);
-    const char* st = f.stance == 1 ? "1" : "0";
+    const bool st1 = f.stance == 1;
     if (f.easy && button == LP && !air && f.state == FighterState::attack && f.contact && f.move) {
         const MoveRecord& cm = *f.move;
         if (!cm.special && !cm.super && !cm.air && !cm.grapple &&
             f.move_frame <= cm.startup + cm.active + CANCEL_WINDOW) {
-            if (cm.tier == "light" && num > 3) return f.find_move(std::string("M") + st);
-            if (cm.tier == "medium") return f.find_move(std::string("H") + st);
+            if (cm.tier == "light" && num > 3) return f.find_move(st1 ? "M1" : "M0");
+            if (cm.tier == "medium") return f.find_move(st1 ? "H1" : "H0");
         }
     }
     if (air) return f.find_move(button == HP ? "jH" : "jL");
     if (num == 3 && button == HP) return f.find_move("dfH");
     if (num >= 1 && num <= 3) return f.find_move(button == HP ? "cH" : "cL");
-    const char* b = button == LP ? "L" : (button == MP ? "M" : "H");
-    return f.find_move(std::string(b) + st);
+    if (button == LP) return f.find_move(st1 ? "L1" : "L0");
+    if (button == MP) return f.find_move(st1 ? "M1" : "M0");
+    return f.find_move(st1 ? "H1" : "H0");
 }
 
 const MoveRecord* Match::_pick_weapon(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const {
@@ -96,7 +98,7 @@ const MoveRecord* Match::_pick_weapon(const Fighter& f, int64_t pressed, int64_t
     if (chord(pressed, bits, MP | HP, LP | SP)) return nullptr;
     if (chord(pressed, bits, LP | MP, SP | HP)) return nullptr;
     if (pressed & SP) {
-        std::string key;
+        std::string_view key;
         if (f.easy)
             key = (held & HP) ? "super" : "wS";
         else
