@@ -596,6 +596,18 @@ TEST(StrikeLand, JuggleLiftDecaysAndStopsAfterEightAirHitsOneTornadoPerCombo) {
     EXPECT_EQ(d.react_kind, "launch");
     EXPECT_DOUBLE_EQ(d.vy, 3.0 - 0.25 * 2.0);
     for (const auto& e : m.events) EXPECT_NE(e.type(), EventType::tornado);
+
+    // A projectile special never spins a juggled fighter.
+    Match p;
+    p.setup({"kapi"}, {"long"});
+    Fighter& pd = p.cur(1);
+    pd.state = FS::hitstun;
+    pd.y = 1.0;
+    pd.vy = -1.0;
+    pd.combo = 1;
+    p._land(p.cur(0), pd, *p.cur(0).find_move("s4"), 0.0, 1, true);
+    EXPECT_FALSE(pd.screwed);
+    EXPECT_DOUBLE_EQ(pd.vy, 2.75);
 }
 
 TEST(StrikeLand, WallPinOncePerComboThenWallReactionLauncherEndsPinAndNeverSplats) {
