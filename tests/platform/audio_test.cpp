@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -76,6 +78,20 @@ std::shared_ptr<const Sound> sine(double hz, int frames, int rate = 48000) {
     std::vector<float> pcm(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) pcm[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / rate));
     return Sound::from_pcm(std::move(pcm), 1, rate);
+}
+
+// Recomputes the checksum of the Ogg page at pos, as a crafted file would carry it.
+void fix_page_crc(std::string& f, std::size_t pos) {
+    auto* p = reinterpret_cast<std::uint8_t*>(f.data()) + pos;
+    std::size_t len = 27 + p[26];
+    for (int i = 0; i < p[26]; ++i) len += p[27 + i];
+    for (int i = 22; i < 26; ++i) p[i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < len; ++i) {
+        crc ^= static_cast<std::uint32_t>(p[i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
 int zero_crossings(const std::vector<float>& s, long long from, long long to) {
@@ -279,6 +295,21 @@ TEST(AudioOgg, BadFilesFailWithAReason) {
     std::string dir = tmpl;
     std::string good;
     ASSERT_TRUE(Files::read(DATA + "/tone_stereo.ogg", good));
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    // A comment header that claims two billion comments, with valid checksums: the decoder would
+    // trust the count.
+    std::string crafted = good;
+    {
+        const std::size_t page2 = 58;
+        const std::size_t packet = page2 + 27 + static_cast<std::uint8_t>(crafted[page2 + 26]);
+        ASSERT_EQ(crafted.substr(packet, 7), "\x03vorbis");
+        std::uint32_t vendor = 0;
+        std::memcpy(&vendor, crafted.data() + packet + 7, 4);
+        std::uint32_t count = 0x7fffffff;
+        std::memcpy(crafted.data() + packet + 11 + vendor, &count, 4);
+        fix_page_crc(crafted, page2);
+    }
     struct Case {
         std::string name, bytes, reason;
     } cases[] = {
@@ -288,6 +319,8 @@ TEST(AudioOgg, BadFilesFailWithAReason) {
         {"text.ogg", "this is not a sound file at all", "not an Ogg Vorbis file"},
         {"empty.ogg", "", "not an Ogg Vorbis file"},
         {"bad_body.ogg", good.substr(0, 58) + std::string(good.size() - 58, '\x5a'), "truncated or damaged Ogg pages"},
+        {"flipped.ogg", flipped, "damaged Ogg page"},
+        {"crafted.ogg", crafted, "not an Ogg Vorbis file"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Files::write(dir + "/" + c.name, c.bytes));
