@@ -1,0 +1,110 @@
+// The SDL device layer's translation of SDL events, and the input's place in the app loop.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/input_headless.h"
+#include "platform/input_sdl.h"
+
+using namespace velmora;
+
+TEST(InputSdlEvents, KeysMouseAndFingersBecomePlatformEvents) {
+    Input in;
+    InputSdl sdl(in);
+    std::vector<InputEvent> got;
+    in.add_listener([&](const InputEvent& e) {
+        got.push_back(e);
+        return false;
+    });
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_J;
+    e.key.keysym.sym = SDLK_j;
+    e.key.keysym.mod = KMOD_LSHIFT;
+    sdl.handle(&e);
+    e.key.repeat = 1;
+    sdl.handle(&e);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].physical, Key::J);
+    EXPECT_EQ(got[0].keycode, 'j');
+    EXPECT_EQ(got[0].unicode, static_cast<std::uint32_t>('J'));
+    EXPECT_FALSE(got[0].echo);
+    EXPECT_TRUE(got[1].echo);
+    EXPECT_TRUE(in.is_key_pressed(Key::J));
+
+    // SDL's own mouse copies of touches are skipped: the input makes its own.
+    got.clear();
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    m.button.button = SDL_BUTTON_LEFT;
+    sdl.handle(&m);
+    EXPECT_TRUE(got.empty());
+    m.button.which = 0;
+    m.button.x = 12;
+    m.button.y = 34;
+    sdl.handle(&m);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].button, static_cast<int>(MouseButton::left));
+    EXPECT_EQ(got[0].x, 12);
+
+    got.clear();
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 7;
+    f.tfinger.fingerId = 1234;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    sdl.handle(&f);
+    SDL_Event f2 = f;
+    f2.tfinger.fingerId = 99;
+    sdl.handle(&f2);
+    f.type = SDL_FINGERUP;
+    sdl.handle(&f);
+    // Finger ids become indices from 0; the first finger's press and release also come as the mouse.
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].type, InputEventType::touch);
+    EXPECT_EQ(got[0].finger, 0);
+    EXPECT_GT(got[0].x, 0.0);
+    EXPECT_EQ(got[1].type, InputEventType::mouse_button);
+    EXPECT_TRUE(got[1].from_touch);
+    EXPECT_EQ(got[2].finger, 1);
+    EXPECT_EQ(got[3].type, InputEventType::touch);
+    EXPECT_FALSE(got[3].pressed);
+    EXPECT_EQ(got[4].type, InputEventType::mouse_button);
+    EXPECT_FALSE(got[4].pressed);
+
+    // Focus loss lets go of everything.
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.handle(&w);
+    EXPECT_FALSE(in.is_key_pressed(Key::J));
+}
+
+TEST(InputLoop, AttachedInputCountsFramesOnTheHeadlessApp) {
+    App app;
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.want_gl = false;
+    ASSERT_TRUE(app.start(cfg));
+    Input in;
+    in.attach(app);
+    auto* dev = dynamic_cast<InputHeadless*>(in.backend());
+    ASSERT_NE(dev, nullptr);
+    in.feed(InputEvent::key(Key::ENTER, true));
+    EXPECT_TRUE(in.is_action_just_pressed(Actions::UI_ACCEPT));
+    app.step(1.0 / 60.0);
+    EXPECT_FALSE(in.is_action_just_pressed(Actions::UI_ACCEPT));
+    EXPECT_TRUE(in.is_action_pressed(Actions::UI_ACCEPT));
+    in.vibrate(0, 0.5, 1.0, 0.2);
+    ASSERT_EQ(dev->requests.size(), 1u);
+    EXPECT_DOUBLE_EQ(dev->requests[0].strong, 1.0);
+    in.detach();
+    app.step(1.0 / 60.0);  // no hook left behind
+}
