@@ -30,6 +30,7 @@ public:
     GlProgram* find(const std::string& key);
     size_t size() const { return progs_.size(); }
     int compiles() const { return compiles_; }
+    size_t failures() const { return failed_.size(); }
     bool is_es() const { return es_; }
     // Compiles one stage only; true when it compiles (log filled otherwise).
     bool compile_stage(const std::string& body, bool fragment, std::string* log) const;

@@ -47,8 +47,9 @@ void Node::queue_free() {
 void Node::_enter(Scene* s) {
     scene_ = s;
     s->_added(this);
-    // Index loop: a hook may add further children.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->_enter(s);
+    // Index loop: a hook may add further children, which then entered the tree already.
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->scene_ != s) children_[i]->_enter(s);
 }
 
 void Node::_exit() {

@@ -26,8 +26,11 @@
 
 namespace velmora {
 
-// GL names outlive nothing: deletes only while a renderer (and so its context) exists.
+// GL names belong to the context of the renderer that made them: each renderer is a new generation,
+// and GPU copies of an older generation are made again rather than used or deleted.
 static int g_live_renderers = 0;
+static int g_generation = 0;
+static int g_current_generation = 0;
 
 struct Mesh::Gpu {
     GLuint vao = 0, vbo = 0, skin_vbo = 0, ibo = 0;
@@ -36,8 +39,9 @@ struct Mesh::Gpu {
     GLenum prim = GL_TRIANGLES;
     uint64_t version = 0;
     size_t vbo_bytes = 0, ibo_bytes = 0;
+    int generation = g_current_generation;
     ~Gpu() {
-        if (g_live_renderers <= 0) return;
+        if (g_live_renderers <= 0 || generation != g_current_generation) return;
         if (vbo) glDeleteBuffers(1, &vbo);
         if (skin_vbo) glDeleteBuffers(1, &skin_vbo);
         if (ibo) glDeleteBuffers(1, &ibo);
@@ -48,8 +52,9 @@ struct Mesh::Gpu {
 struct Texture::Gpu {
     GLuint id = 0;
     uint64_t version = 0;
+    int generation = g_current_generation;
     ~Gpu() {
-        if (g_live_renderers > 0 && id) glDeleteTextures(1, &id);
+        if (g_live_renderers > 0 && id && generation == g_current_generation) glDeleteTextures(1, &id);
     }
 };
 
@@ -147,6 +152,7 @@ static bool has_extension(const char* name) {
 
 Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
     ++g_live_renderers;
+    g_current_generation = ++g_generation;
     if (!glGetString(GL_VERSION)) return;
     auto& I = *impl_;
     glGenVertexArrays(1, &I.empty_vao);
@@ -191,7 +197,7 @@ size_t Renderer::program_count() const { return impl_->progs.size(); }
 
 static GLuint texture_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
     if (!t || t->image.empty()) return fallback;
-    if (!t->gpu) t->gpu = std::make_shared<Texture::Gpu>();
+    if (!t->gpu || t->gpu->generation != g_current_generation) t->gpu = std::make_shared<Texture::Gpu>();
     Texture::Gpu& g = *t->gpu;
     if (g.id && g.version == t->image.version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
@@ -296,7 +302,7 @@ static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, con
 }
 
 static Mesh::Gpu* surface_gpu(Mesh::Surface& s) {
-    if (s.gpu && s.gpu->version == s.version) return s.gpu.get();
+    if (s.gpu && s.gpu->version == s.version && s.gpu->generation == g_current_generation) return s.gpu.get();
     s.gpu = std::make_shared<Mesh::Gpu>();
     upload(*s.gpu, s.arrays, s.primitive, nullptr, nullptr);
     s.gpu->version = s.version;
@@ -311,6 +317,7 @@ static Mesh::Gpu* morphed_gpu(MeshInstance& mi, int si, Mesh::Surface& s) {
     if (!mi.morph) mi.morph = std::make_shared<MeshInstance::Morph>();
     auto& M = *mi.morph;
     if (int(M.surfaces.size()) <= si) { M.surfaces.resize(si + 1); M.weights.resize(si + 1); M.versions.resize(si + 1, 0); }
+    if (M.surfaces[si] && M.surfaces[si]->generation != g_current_generation) M.surfaces[si].reset();
     if (M.surfaces[si] && M.weights[si] == mi.blend_weights && M.versions[si] == s.version) return M.surfaces[si].get();
     std::vector<Vec3> pos = s.arrays.vertices, nrm = s.arrays.normals;
     for (size_t b = 0; b < s.blend_shapes.size() && b < mi.blend_weights.size(); ++b) {

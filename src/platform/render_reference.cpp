@@ -2,7 +2,6 @@
 #include "platform/render_reference.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/app.h"
@@ -236,10 +235,6 @@ ReferenceScene build_reference_scene(App& app, const std::string& model_path) {
         c.draw_triangle({980, 40}, {1020, 40}, {1000, 80}, {1, 0.8f, 0.2f, 1});
         c.draw_texture_rect(tex, {1140, 620, 80, 80}, {1, 1, 1, 1});
     });
-    if (getenv("VX_NOSHADOW")) sun->shadow_enabled = false;
-    if (getenv("VX_NOGLOW")) env.glow_enabled = false;
-    if (getenv("VX_NOSKY")) env.background = Environment::Background::Color;
-    if (getenv("VX_NOOMNI")) { warm->visible = false; cold->visible = false; }
     int n = 0;
     scene.walk([&](Node*) { ++n; });
     out.nodes = n;

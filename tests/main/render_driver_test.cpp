@@ -1,0 +1,55 @@
+// The test/render driver: its output line, the PNG it saves, and its refusals of bad options.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/image.h"
+
+namespace {
+
+struct DriverRun {
+    int status = -1;
+    std::string out;
+};
+
+DriverRun run(const std::string& args) {
+    DriverRun r;
+    std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(VELMORA_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), int(buf.size()), p)) r.out += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(RenderDriver, RendersFramesAndSavesThePicture) {
+    std::string png = ::testing::TempDir() + "velmora_render_driver.png";
+    DriverRun r = run("--run=test/render --frames=3 --size=320x180 --out=" + png);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("RENDER frames=3 size=320x180 fps="), std::string::npos) << r.out;
+    velmora::Image img;
+    ASSERT_TRUE(img.load(png));
+    EXPECT_EQ(img.width(), 320);
+    EXPECT_EQ(img.height(), 180);
+    std::remove(png.c_str());
+}
+
+TEST(RenderDriver, RefusesBadOptionsWithOneLine) {
+    for (const char* bad : {"--frames=0", "--frames=abc", "--size=12", "--size=0x10", "--size=100000x2"}) {
+        DriverRun r = run(std::string("--run=test/render ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
+        EXPECT_NE(r.out.find("render: bad"), std::string::npos) << r.out;
+    }
+    DriverRun r = run("--run=test/render --frames=1 --size=64x64 --out=/nonexistent/dir/x.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("render: cannot write /nonexistent/dir/x.png"), std::string::npos) << r.out;
+}
+
+}  // namespace

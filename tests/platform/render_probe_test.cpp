@@ -1,0 +1,218 @@
+// What a person would see, probed in offscreen frames: shadows, fog, unshaded colour, outlined text,
+// custom shaders over time, billboards, skinning and blend shapes, render scale and multisampling.
+#include <cmath>
+#include <functional>
+
+#include "platform/font.h"
+#include "platform/gltf_model.h"
+#include "platform/shader.h"
+#include "platform/skeleton.h"
+#include "render_fixture.h"
+
+namespace velmora {
+namespace {
+
+TEST_F(RenderFixture, ShadowIsDarkerThanTheLitFloor) {
+    cam->position = {0, 3, 6};
+    cam->look_at({0, 0, 0});
+    put(Mesh::plane({20, 20}), mat({0.7f, 0.7f, 0.7f}), {0, 0, 0})->cast_shadow = false;
+    put(Mesh::box({1, 1, 1}), mat({0.8f, 0.2f, 0.2f}), {0, 1.2f, 0});
+    auto* sun = app->scene().root()->add<DirectionalLight>("sun");
+    sun->rotation = Quat::axis_angle({1, 0, 0}, -PI_F / 2);  // straight down
+    sun->energy = 1.5f;
+    sun->shadow_enabled = true;
+    Image img = frame();
+    float shade = luma(probe(img, {0, 0, 0})), lit = luma(probe(img, {2.5f, 0, 0}));
+    EXPECT_GT(lit, 0.3f);
+    EXPECT_LT(shade, lit * 0.5f) << "shadow " << shade << " lit " << lit;
+    // The switch turns the shadow off.
+    sun->shadow_enabled = false;
+    Image off = frame();
+    EXPECT_NEAR(luma(probe(off, {0, 0, 0})), luma(probe(off, {2.5f, 0, 0})), 0.03f);
+}
+
+TEST_F(RenderFixture, FogBrightensDistantObjectsTowardTheFogColour) {
+    cam->position = {0, 1, 5};
+    cam->look_at({0, 1, 0});
+    auto dark = mat({0.05f, 0.05f, 0.05f});
+    put(Mesh::box({1, 1, 1}), dark, {-1.0f, 1, 0});
+    put(Mesh::box({12, 12, 1}), dark, {9.f, 1, -60});
+    auto& env = app->scene().environment;
+    env.fog_enabled = true;
+    env.fog_color = {0.9f, 0.85f, 0.8f};
+    env.fog_density = 0.02f;
+    Image img = frame();
+    Color near_c = probe(img, {-1.0f, 1, 0.5f}), far_c = probe(img, {3.5f, 1, -59.5f});
+    EXPECT_LT(luma(near_c), 0.2f);
+    EXPECT_GT(luma(far_c), 0.6f);
+    EXPECT_GT(far_c.r, far_c.b);  // toward the warm fog colour
+    env.fog_enabled = false;
+    Image clear = frame();
+    EXPECT_LT(luma(probe(clear, {3.5f, 1, -59.5f})), 0.2f);
+}
+
+TEST_F(RenderFixture, UnshadedMaterialKeepsItsColourUnderAnyLight) {
+    cam->position = {0, 0, 4};
+    auto m = mat({0.1f, 0.9f, 0.3f});
+    m->unshaded = true;
+    put(Mesh::box({1.5f, 1.5f, 1.5f}), m, {0, 0, 0});
+    Image dark = frame();
+    auto* sun = app->scene().root()->add<DirectionalLight>("sun");
+    sun->energy = 8.f;
+    sun->color = {1, 0, 0};
+    auto* omni = app->scene().root()->add<OmniLight>("omni");
+    omni->position = {0, 0, 2};
+    omni->energy = 10.f;
+    omni->color = {0, 0, 1};
+    app->scene().environment.ambient_energy = 3.f;
+    Image lit = frame();
+    Color a = probe(dark, {0, 0, 0.75f}), b = probe(lit, {0, 0, 0.75f});
+    EXPECT_NEAR(a.r, 0.1f, 2.f / 255);
+    EXPECT_NEAR(a.g, 0.9f, 2.f / 255);
+    EXPECT_NEAR(a.b, 0.3f, 2.f / 255);
+    EXPECT_EQ(a, b);
+    // A lit material does react to the same lights.
+    put(Mesh::box({1, 1, 1}), mat({0.5f, 0.5f, 0.5f}), {2.2f, 0, 0});
+    Image both = frame();
+    Color l = probe(both, {2.2f, 0, 0.5f});
+    EXPECT_GT(l.b, l.g);
+}
+
+TEST_F(RenderFixture, OutlinedTextHasDarkPixelsAroundBrightOnes) {
+    auto& env = app->scene().environment;
+    env.background_color = {0.5f, 0.5f, 0.5f};
+    auto font = Font::default_font(true);
+    auto count = [&](float outline) {
+        app->canvas().draw_string(font, {20, 100}, "VELMORA \u8a60\u6625", 48, {1, 1, 1}, outline, {0, 0, 0, 1});
+        Image img = frame();
+        int bright = 0, dark = 0, dark_near_bright = 0;
+        for (int y = 40; y < 120; ++y)
+            for (int x = 10; x < 310; ++x) {
+                float v = luma(img.get_pixel(x, y));
+                if (v > 0.9f) ++bright;
+                if (v < 0.1f) {
+                    ++dark;
+                    bool near = false;
+                    for (int dy = -4; dy <= 4 && !near; ++dy)
+                        for (int dx = -4; dx <= 4 && !near; ++dx) near = luma(img.get_pixel(x + dx, y + dy)) > 0.9f;
+                    dark_near_bright += near;
+                }
+            }
+        return std::array<int, 3>{bright, dark, dark_near_bright};
+    };
+    auto plain = count(0.f);
+    auto outlined = count(3.f);
+    EXPECT_GT(plain[0], 300);
+    EXPECT_EQ(plain[1], 0);
+    EXPECT_GT(outlined[0], 300);
+    EXPECT_GT(outlined[1], 300);
+    EXPECT_EQ(outlined[2], outlined[1]);  // every dark pixel hugs a glyph
+}
+
+TEST_F(RenderFixture, CustomShaderFollowsRendererTimeAndParameters) {
+    cam->position = {0, 0, 3};
+    auto sh = std::make_shared<Shader>("uniform vec4 tint;\n", "", "ALBEDO = tint.rgb * fract(TIME);");
+    sh->unshaded = true;
+    auto m = std::make_shared<ShaderMaterial>(sh);
+    m->set_param("tint", Vec4{1, 0.5f, 0, 1});
+    put(Mesh::quad({2, 2}), m, {0, 0, 0});
+    app->renderer()->time = 0.25 - App::TICK;
+    Color early = probe(frame(), {0, 0, 0});
+    app->renderer()->time = 0.75 - App::TICK;
+    Color late = probe(frame(), {0, 0, 0});
+    EXPECT_GT(late.r, early.r + 0.2f);
+    EXPECT_NEAR(late.g, Color::to_linear(0.f) + std::pow(0.375f, 1 / 2.2f), 0.06f);  // 0.5 * 0.75 linear, shown as sRGB
+    EXPECT_LT(late.b, 0.02f);
+}
+
+TEST_F(RenderFixture, BillboardFacesTheCamera) {
+    cam->position = {5, 0, 0};
+    cam->look_at({0, 0, 0});
+    auto m = mat({1, 1, 0});
+    m->unshaded = true;
+    auto* q = put(Mesh::quad({1, 1}), m, {0, 0, 0});
+    Color edge_on = probe(frame(), {0, 0, 0});
+    EXPECT_LT(luma(edge_on), 0.2f);  // a plain quad seen from its side is invisible
+    m->billboard = Billboard::Enabled;
+    Color facing = probe(frame(), {0, 0.3f, 0});
+    EXPECT_GT(facing.r, 0.9f);
+    (void)q;
+}
+
+TEST_F(RenderFixture, SkinnedModelFollowsItsPoseAndBlendShapes) {
+    auto model = GltfModel::load(std::string(VELMORA_TEST_DATA) + "/skinned_test.glb");
+    ASSERT_TRUE(model);
+    Node* inst = app->scene().root()->add_child(model->instance());
+    cam->position = {0, 1, 4};
+    cam->look_at({0, 1, 0});
+    auto m = mat({1, 1, 1});
+    m->unshaded = true;
+    auto* body = dynamic_cast<MeshInstance*>(inst->find_child("Body"));
+    ASSERT_TRUE(body);
+    body->material_override = m;
+    Image rest = frame();
+    EXPECT_GT(luma(probe(rest, {0, 1.8f, 0.2f})), 0.9f);   // top of the column
+    EXPECT_LT(luma(probe(rest, {0.27f, 1.4f, 0.2f})), 0.2f);  // beside the chest ring
+    auto* sk = dynamic_cast<Skeleton*>(inst->find_child("Skeleton"));
+    int hips = sk->find_bone("hips");
+    sk->set_bone_pose_rotation(hips, Quat::axis_angle({0, 0, 1}, PI_F / 2));
+    Image bent = frame();
+    EXPECT_LT(luma(probe(bent, {0, 1.8f, 0.2f})), 0.2f);  // the top swung away to the side
+    EXPECT_GT(luma(probe(bent, {-0.4f, 0.9f, 0.2f})), 0.9f);  // the chest now lies to the left
+    sk->reset_bone_poses();
+    body->set_blend_shape("flex_arms", 1.f);
+    Image flexed = frame();
+    EXPECT_GT(luma(probe(flexed, {0.27f, 1.4f, 0.2f})), 0.9f);  // ring pushed outward
+}
+
+TEST_F(RenderFixture, RenderScaleAndMultisamplingKeepThePicture) {
+    cam->position = {0, 0, 4};
+    auto m = mat({0.9f, 0.4f, 0.1f});
+    m->unshaded = true;
+    put(Mesh::sphere(1.f, 2.f), m, {0, 0, 0});
+    Image full = frame();
+    app->scene().render_scale = 0.5f;
+    app->scene().msaa = 4;
+    Image small = frame();
+    EXPECT_EQ(small.width(), W);
+    EXPECT_EQ(small.height(), H);
+    Color a = probe(full, {0, 0, 1}), b = probe(small, {0, 0, 1});
+    EXPECT_NEAR(a.r, b.r, 0.02f);
+    EXPECT_NEAR(a.g, b.g, 0.02f);
+    // Edges blend with multisampling: some pixel on the rim is between background and sphere.
+    int mixed = 0;
+    for (int x = 0; x < W; ++x) {
+        float r = small.get_pixel(x, H / 2).r;
+        mixed += r > 0.15f && r < 0.85f;
+    }
+    EXPECT_GT(mixed, 0);
+}
+
+TEST_F(RenderFixture, LayersAndCullMasksDecideWhatALightReaches) {
+    cam->position = {0, 0, 4};
+    auto* lit_box = put(Mesh::box({1, 1, 1}), mat({0.8f, 0.8f, 0.8f}), {-1, 0, 0});
+    auto* fx_box = put(Mesh::box({1, 1, 1}), mat({0.8f, 0.8f, 0.8f}), {1, 0, 0});
+    fx_box->layers = 1u << 19;
+    auto* sun = app->scene().root()->add<DirectionalLight>("sun");
+    sun->cull_mask = ~(1u << 19);
+    Image img = frame();
+    EXPECT_GT(luma(probe(img, {-1, 0, 0.5f})), 0.3f);
+    EXPECT_LT(luma(probe(img, {1, 0, 0.5f})), 0.1f);
+    (void)lit_box;
+}
+
+TEST_F(RenderFixture, ScreenshotIsAPngOfTheWholeView) {
+    app->canvas().draw_rect({0, 0, 10, 10}, {1, 0, 0, 1});
+    frame();
+    std::string path = ::testing::TempDir() + "velmora_shot.png";
+    ASSERT_TRUE(app->renderer()->save_png(path));
+    Image back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.width(), W);
+    EXPECT_GT(back.get_pixel(2, 2).r, 0.95f);  // canvas included, top row first
+    EXPECT_LT(back.get_pixel(2, H - 3).r, 0.1f);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace velmora
