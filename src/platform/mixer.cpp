@@ -144,7 +144,13 @@ bool Mixer::start(std::unique_ptr<AudioDevice> device) {
     stop();
     if (!device) return false;
     out_rate_ = config_.rate;
-    if (!device->open(config_.rate, [this](float* out, int frames) { render(out, frames); })) return false;
+    // The bus levels go first, so the first block already mixes at the right levels.
+    accepting_ = true;
+    _update_bus_gains();
+    if (!device->open(config_.rate, [this](float* out, int frames) { render(out, frames); })) {
+        stop();
+        return false;
+    }
     out_rate_ = device->rate();
     device_ = std::move(device);
     return true;
@@ -153,9 +159,15 @@ bool Mixer::start(std::unique_ptr<AudioDevice> device) {
 bool Mixer::start_default() {
     stop();
     out_rate_ = config_.rate;
+    accepting_ = true;
+    _update_bus_gains();
     device_ = AudioDevice::open_default(config_.rate, [this](float* out, int frames) { render(out, frames); });
-    if (device_) out_rate_ = device_->rate();
-    return device_ != nullptr;
+    if (!device_) {
+        stop();
+        return false;
+    }
+    out_rate_ = device_->rate();
+    return true;
 }
 
 void Mixer::stop() {
@@ -163,6 +175,24 @@ void Mixer::stop() {
         device_->close();
         device_.reset();
     }
+    // Nothing renders any more: the game thread may reset the callback's side too.
+    accepting_ = false;
+    Cmd c;
+    while (cmds_.pop(c)) {
+    }
+    Notice n;
+    while (notices_.pop(n)) {
+    }
+    backlog_.clear();
+    for (Voice& v : voices_) {
+        v.active = false;
+        v.pcm = nullptr;
+        v.stream = nullptr;
+    }
+    for (std::size_t i = 0; i < slots_.size(); ++i) _release_slot(static_cast<int>(i));
+    retired_.clear();
+    for (Bus& b : buses_) b.sent_gain = -1.0f;
+    for (float& g : bus_gains_) g = 1.0f;
 }
 
 double Mixer::linear_to_db(double linear) {
@@ -285,6 +315,8 @@ int Mixer::playing_count() const {
 }
 
 void Mixer::_send(const Cmd& c) {
+    // Without a device nothing would ever take the commands in.
+    if (!accepting_) return;
     Cmd cmd = c;
     cmd.seq = next_seq_++;
     // Order matters: nothing overtakes what already waits.
@@ -334,7 +366,7 @@ void Mixer::_send_player_gain(AudioPlayer* p) {
 }
 
 void Mixer::_play(AudioPlayer* p, double from_seconds) {
-    if (!p->sound_ && !p->stream_) return;
+    if (!accepting_ || (!p->sound_ && !p->stream_)) return;
     const bool is_stream = p->stream_ != nullptr;
     if (is_stream && config_.max_streams == 0) return;
     int first = is_stream ? config_.max_sounds : 0;

@@ -86,10 +86,12 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Opens the device with this mixer's render; the mixer keeps the device until stop().
+    // Opens the device with this mixer's render; the mixer keeps the device until stop(). Without a
+    // started device players do not play.
     bool start(std::unique_ptr<AudioDevice> device);
     // The system's device, or the null device without one.
     bool start_default();
+    // Closes the device; every player stops (without on_finished).
     void stop();
     AudioDevice* device() const { return device_.get(); }
     int rate() const { return device_ ? device_->rate() : config_.rate; }
@@ -219,6 +221,7 @@ private:
     std::uint64_t next_seq_ = 1;
     std::uint64_t last_pushed_ = 0;
     std::uint64_t order_ = 0;
+    bool accepting_ = false;  // a device is open (or opening) and takes commands
 
     // Audio thread state.
     std::vector<Voice> voices_;

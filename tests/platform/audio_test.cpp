@@ -406,3 +406,41 @@ TEST(AudioStreams, ThreadedDecodingOnTheNullDevice) {
     }
     EXPECT_TRUE(ended);
 }
+
+TEST(AudioDevices, NothingPlaysWithoutADeviceAndRestartingIsClean) {
+    Mixer m(MixerConfig{48000, 20, 4, false});
+    int music = m.add_bus("Music");
+    m.set_bus_volume_db(music, Mixer::linear_to_db(0.5));
+    AudioPlayer* p = m.create_player("Music");
+    p->set_sound(dc(0.4f, 48000));
+    p->play();
+    EXPECT_FALSE(p->playing());
+    m.update();
+
+    auto dev = std::make_unique<AudioDeviceCapture>();
+    AudioDeviceCapture* cap = dev.get();
+    ASSERT_TRUE(m.start(std::move(dev)));
+    p->play();
+    EXPECT_TRUE(p->playing());
+    m.update();
+    cap->pump(1024);
+    // The level set before the device opened holds from the first block.
+    EXPECT_NEAR(std::fabs(cap->samples()[200]), 0.2, 1e-4);
+
+    bool ended = false;
+    p->on_finished = [&] { ended = true; };
+    m.stop();
+    EXPECT_FALSE(p->playing());
+    m.update();
+    EXPECT_FALSE(ended);
+
+    auto dev2 = std::make_unique<AudioDeviceCapture>();
+    AudioDeviceCapture* cap2 = dev2.get();
+    ASSERT_TRUE(m.start(std::move(dev2)));
+    cap2->pump(512);
+    EXPECT_EQ(cap2->samples()[100], 0.0f);  // nothing left over from before the stop
+    p->play();
+    m.update();
+    cap2->pump(512);
+    EXPECT_NEAR(std::fabs(cap2->samples()[1024 + 100]), 0.2, 1e-4);
+}
