@@ -15,7 +15,7 @@ struct Mixer::StreamPlay {
     OggDecoder dec;
     SampleRing ring;
     std::atomic<bool> eof{false};
-    bool looping = false;
+    std::atomic<bool> looping{false};
     long long start_frame = 0;
     bool started = false;
     bool failed = false;
@@ -46,7 +46,7 @@ struct Mixer::StreamPlay {
             int n = dec.read(tmp, CHUNK);
             if (n <= 0) {
                 // A stream that decodes nothing even from its start must not spin.
-                if (looping && ++empty_reads < 2 && dec.rewind()) continue;
+                if (looping.load(std::memory_order_relaxed) && ++empty_reads < 2 && dec.rewind()) continue;
                 eof = true;
                 return;
             }
@@ -95,6 +95,10 @@ void AudioPlayer::set_pitch(double pitch) {
 
 void AudioPlayer::set_loop(bool loop) {
     loop_ = loop;
+    if (mixer_ && playing() && stream_) {
+        // The decoder reads the flag when it reaches the end of the file.
+        if (auto& sp = mixer_->slots_[static_cast<std::size_t>(slot_)].stream) sp->looping = loop;
+    }
     if (mixer_ && playing() && sound_) {
         Mixer::Cmd c;
         c.type = Mixer::Cmd::loop;

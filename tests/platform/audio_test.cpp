@@ -380,6 +380,10 @@ TEST(AudioStreams, LoopingStreamAndResampledSound) {
     rig.run(120000);
     EXPECT_TRUE(music->playing());
     EXPECT_GT(rig.audible_frames(), 119000);
+    // Looping switched off mid-play: the track ends at the end of the file.
+    music->set_loop(false);
+    rig.run(100000);
+    EXPECT_FALSE(music->playing());
     music->stop();
     rig.cap->clear();
 
