@@ -125,7 +125,10 @@ void Input::_update_actions(const InputEvent& ev) {
         st.pressed = !st.sources.empty();
         st.strength = 0.0;
         for (const auto& kv : st.sources) st.strength = std::max(st.strength, kv.second);
-        if (st.pressed && !was) st.press_frame = frame_;
+        if (st.pressed && !was) {
+            st.press_frame = frame_;
+            st.press_tick = tick_clock();
+        }
         if (!st.pressed && was) st.release_frame = frame_;
     }
 }
@@ -171,6 +174,15 @@ bool Input::is_action_pressed(const std::string& action) const {
 bool Input::is_action_just_pressed(const std::string& action) const {
     auto it = states_.find(action);
     return it != states_.end() && it->second.press_frame == frame_;
+}
+
+std::uint64_t Input::tick_clock() const { return app_ ? app_->ticks_done() : manual_ticks_; }
+
+bool Input::is_action_just_pressed_tick(const std::string& action) const {
+    auto it = states_.find(action);
+    // The app counts a tick before running its callbacks, so the first tick after the press sees
+    // the clock one past the press's stamp.
+    return it != states_.end() && it->second.press_tick != ~0ull && it->second.press_tick + 1 == tick_clock();
 }
 
 bool Input::is_action_just_released(const std::string& action) const {

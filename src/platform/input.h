@@ -71,6 +71,9 @@ public:
     // Pressed (or released) during the current frame.
     bool is_action_just_pressed(const std::string& action) const;
     bool is_action_just_released(const std::string& action) const;
+    // For fixed-tick code: pressed since the tick before this one, so a press is seen by exactly one
+    // tick even when a frame runs two ticks or none.
+    bool is_action_just_pressed_tick(const std::string& action) const;
     double action_strength(const std::string& action) const;
     // Releases every action and forgets what is held (focus loss).
     void release_all();
@@ -118,6 +121,9 @@ public:
     // Frame counting for the "just" queries; attach() does it at every frame's end.
     void end_frame() { ++frame_; }
     std::uint64_t frame() const { return frame_; }
+    // Ticks come from the attached app; without one, a test counts them with end_tick().
+    void end_tick() { ++manual_ticks_; }
+    std::uint64_t tick_clock() const;
 
 private:
     struct ActionState {
@@ -126,6 +132,7 @@ private:
         double strength = 0.0;
         std::uint64_t press_frame = ~0ull;
         std::uint64_t release_frame = ~0ull;
+        std::uint64_t press_tick = ~0ull;
     };
     struct Sub {
         int id;
@@ -156,6 +163,7 @@ private:
     std::map<int, std::pair<double, double>> fingers_;
     std::map<int, Vibration> vibration_;
     std::uint64_t frame_ = 0;
+    std::uint64_t manual_ticks_ = 0;
     InputBackend* backend_ = nullptr;
     std::unique_ptr<InputBackend> owned_backend_;
     std::unique_ptr<Hook> hook_;

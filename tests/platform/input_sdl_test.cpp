@@ -102,6 +102,19 @@ TEST(InputLoop, AttachedInputCountsFramesOnTheHeadlessApp) {
     app.step(1.0 / 60.0);
     EXPECT_FALSE(in.is_action_just_pressed(Actions::UI_ACCEPT));
     EXPECT_TRUE(in.is_action_pressed(Actions::UI_ACCEPT));
+    // A press is seen by exactly one fixed tick, however the ticks fall on frames.
+    std::vector<bool> seen_by_tick;
+    app.on_tick([&] { seen_by_tick.push_back(in.is_action_just_pressed_tick(Actions::UI_CANCEL)); });
+    in.feed(InputEvent::key(Key::ESCAPE, true));
+    app.step(2.0 / 60.0);  // two ticks in one frame
+    app.step(0.0);         // a frame without a tick
+    app.step(1.0 / 60.0);
+    EXPECT_EQ(seen_by_tick, (std::vector<bool>{true, false, false}));
+    in.feed(InputEvent::key(Key::ESCAPE, false));
+    in.feed(InputEvent::key(Key::ESCAPE, true));
+    app.step(0.0);
+    app.step(1.0 / 60.0);
+    EXPECT_EQ(seen_by_tick.back(), true);
     in.vibrate(0, 0.5, 1.0, 0.2);
     ASSERT_EQ(dev->requests.size(), 1u);
     EXPECT_DOUBLE_EQ(dev->requests[0].strong, 1.0);
