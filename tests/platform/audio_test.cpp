@@ -448,3 +448,24 @@ TEST(AudioDevices, NothingPlaysWithoutADeviceAndRestartingIsClean) {
     cap2->pump(512);
     EXPECT_NEAR(std::fabs(cap2->samples()[1024 + 100]), 0.2, 1e-4);
 }
+
+TEST(AudioDevices, CaptureWritesTheMixAsWav) {
+    Rig rig;
+    AudioPlayer* p = rig.mixer.create_player();
+    p->set_sound(dc(0.5f, 4800));
+    p->play();
+    rig.run(4800);
+    char tmpl[] = "/tmp/velmora_wav_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/mix.wav";
+    ASSERT_TRUE(rig.cap->write_wav(path));
+    std::string wav;
+    ASSERT_TRUE(Files::read(path, wav));
+    EXPECT_EQ(wav.size(), 44u + 4u * static_cast<std::size_t>(rig.cap->frames()));
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    std::int16_t first = 0;
+    std::memcpy(&first, wav.data() + 44, 2);
+    EXPECT_EQ(first, static_cast<std::int16_t>(0.5f * 32767.0f));
+    std::filesystem::remove_all(tmpl);
+}
