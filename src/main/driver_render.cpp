@@ -9,10 +9,6 @@
 #include "platform/render.h"
 #include "platform/render_reference.h"
 
-#ifndef VELMORA_SOURCE_DIR
-#define VELMORA_SOURCE_DIR "."
-#endif
-
 namespace {
 
 bool parse_int(const std::string& s, int& out) {
@@ -53,7 +49,7 @@ int run_render(const std::vector<std::string>& args) {
         std::fprintf(stderr, "render: no GL context (window or offscreen)\n");
         return 1;
     }
-    velmora::build_reference_scene(app, std::string(VELMORA_SOURCE_DIR) + "/tests/data/skinned_test.glb");
+    velmora::build_reference_scene(app, velmora::reference_model_path());
     // A fixed step keeps the picture the same on every machine; the wall clock gives the rate.
     using clock = std::chrono::steady_clock;
     auto t0 = clock::now();

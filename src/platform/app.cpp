@@ -85,12 +85,12 @@ void App::add_hook(AppHook* h) {
 void App::remove_hook(AppHook* h) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), h), hooks_.end()); }
 
 int App::on_tick(std::function<void()> fn, bool pausable) {
-    ticks_cb_.push_back({next_id_, pausable, std::move(fn), nullptr});
+    ticks_cb_.push_back({next_id_, pausable, std::make_shared<std::function<void()>>(std::move(fn)), nullptr});
     return next_id_++;
 }
 
 int App::on_frame(std::function<void(double)> fn, bool pausable) {
-    frames_cb_.push_back({next_id_, pausable, nullptr, std::move(fn)});
+    frames_cb_.push_back({next_id_, pausable, nullptr, std::make_shared<std::function<void(double)>>(std::move(fn))});
     return next_id_++;
 }
 
@@ -143,18 +143,19 @@ void App::step(double real_dt) {
         if (acc_ < 0) acc_ = 0;
         ++n;
         ++ticks_;
-        for (size_t i = 0; i < ticks_cb_.size(); ++i) {
+        // Callbacks added during a tick start with the next one.
+        for (size_t i = 0, n_cb = ticks_cb_.size(); i < n_cb; ++i) {
             auto cb = ticks_cb_[i];
-            if (cb.tick && !(paused && cb.pausable)) cb.tick();
+            if (cb.tick && *cb.tick && !(paused && cb.pausable)) (*cb.tick)();
         }
     }
     // A long stall drops the ticks it cannot catch up rather than spiralling.
     if (acc_ >= TICK) acc_ = std::fmod(acc_, TICK);
 
     delta_ = paused ? 0.0 : scaled;
-    for (size_t i = 0; i < frames_cb_.size(); ++i) {
+    for (size_t i = 0, n_cb = frames_cb_.size(); i < n_cb; ++i) {
         auto cb = frames_cb_[i];
-        if (cb.frame && !(paused && cb.pausable)) cb.frame(paused ? scaled : delta_);
+        if (cb.frame && *cb.frame && !(paused && cb.pausable)) (*cb.frame)(paused ? scaled : delta_);
     }
     std::erase_if(ticks_cb_, [](const Cb& c) { return c.id == 0; });
     std::erase_if(frames_cb_, [](const Cb& c) { return c.id == 0; });

@@ -109,7 +109,8 @@ private:
     struct Timer { int id; double left; std::function<void()> fn; };
     struct Tween { int id; std::function<void(double)> apply; double from, to, dur, t; Ease e; std::function<void()> done; bool real; };
     struct Waiter { int frames; std::function<void()> fn; };
-    struct Cb { int id; bool pausable; std::function<void()> tick; std::function<void(double)> frame; };
+    // Held by pointer: a callback keeps its own state across calls while the lists may grow under it.
+    struct Cb { int id; bool pausable; std::shared_ptr<std::function<void()>> tick; std::shared_ptr<std::function<void(double)>> frame; };
 
     std::unique_ptr<Backend> backend_;
     Scene scene_;

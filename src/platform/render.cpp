@@ -70,13 +70,13 @@ enum U {
     U_MODEL, U_VIEW, U_PROJ, U_INV_VIEW, U_SHADOW_MAT, U_UV1, U_TIME, U_ALBEDO, U_ROUGH, U_METAL, U_EMISSION, U_SCISSOR,
     U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_SHADOW_ON, U_SHADOW_TEXEL, U_OMNI_COUNT, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
     U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_FOG_ON, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
-    U_SKY_ENERGY, U_SKY_PANO, U_COUNT
+    U_SKY_ENERGY, U_SKY_PANO, U_SHADOW_BIAS, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
     "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on", "u_shadow_on", "u_shadow_texel",
     "u_omni_count", "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density", "u_fog_on",
-    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano"};
+    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias"};
 
 constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_CUSTOM = 4;
 
@@ -540,6 +540,7 @@ static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     glUniform1f(u[U_FOG_DENSITY], e.fog_density);
     glUniform1i(u[U_FOG_ON], e.fog_enabled ? 1 : 0);
     glUniform1f(u[U_SHADOW_TEXEL], F.shadow_texel);
+    glUniform1f(u[U_SHADOW_BIAS], F.sun ? F.sun->shadow_bias : 0.f);
     if (F.sun) {
         Vec3 d = F.view.dir(-F.sun->direction()).normalized();
         Vec3 c = lin3(F.sun->color) * F.sun->energy;
@@ -754,7 +755,6 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         Mat4 lproj = Mat4::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - 4 * r, -lc.z + 4 * r);
         Mat4 lvp = lproj * lview;
         F.shadow_mat = lvp;
-        F.shadow_texel = 0.75f / I.shadow_size;
         glBindFramebuffer(GL_FRAMEBUFFER, I.shadow_fbo);
         glViewport(0, 0, I.shadow_size, I.shadow_size);
         glDepthMask(GL_TRUE);
@@ -865,12 +865,11 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     draw_list(opaque);
     if (env.background == Environment::Background::Sky) {
         static const std::string sky_fs = sky_fragment_source();
-        GlProgram* p = simple_program(I.progs, "sky", fullscreen_vertex_source(), sky_fs);
+        GlProgram* p = simple_program(I.progs, "sky", sky_vertex_source(), sky_fs);
         if (p) {
             glUseProgram(p->id);
             set_frame_uniforms(p, F);
-            Mat4 ivp = (F.proj * F.view).inverse();
-            glUniformMatrix4fv(p->loc("u_inv_viewproj"), 1, GL_FALSE, ivp.m);
+            glUniform2f(p->loc("u_proj_scale"), F.proj.m[0], F.proj.m[5]);
             Vec3 fc = lin3(env.fog_color);
             glUniform3f(p->loc("u_fog_color"), fc.x, fc.y, fc.z);
             float fog_sky = env.fog_enabled ? env.fog_sky_affect * (1.f - std::exp(-env.fog_density * 60.f)) : 0.f;
@@ -950,6 +949,14 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         glUniform1i(tp->loc("u_tonemap"), int(env.tonemap));
         glUniform1f(tp->loc("u_exposure"), env.exposure);
         glUniform1f(tp->loc("u_white"), env.white);
+        {
+            // Hable's curve of the white point, once per frame rather than per pixel.
+            auto hable = [](float x) {
+                const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
+                return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
+            };
+            glUniform1f(tp->loc("u_hable_white"), hable(std::max(env.white, 1.f) * 6.f));
+        }
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 

@@ -17,7 +17,13 @@
 #include "platform/skeleton.h"
 #include "platform/texture.h"
 
+#ifndef VELMORA_TREE_DIR
+#define VELMORA_TREE_DIR "."
+#endif
+
 namespace velmora {
+
+std::string reference_model_path() { return std::string(VELMORA_TREE_DIR) + "/tests/data/skinned_test.glb"; }
 
 static std::shared_ptr<StandardMaterial> mat(Color c, float rough = 0.8f, float metal = 0.f) {
     auto m = std::make_shared<StandardMaterial>();
@@ -67,6 +73,7 @@ ReferenceScene build_reference_scene(App& app, const std::string& model_path) {
     sun->energy = 2.2f;
     sun->shadow_enabled = true;
     sun->shadow_max_distance = 24.f;
+    sun->shadow_size = 1024;  // 2.3 cm texels over the stage: plenty, and a quarter of the fill
     sun->position = {0, 10, 0};
     sun->look_at({-3.f, 0.f, -2.f});
 
@@ -195,6 +202,10 @@ ReferenceScene build_reference_scene(App& app, const std::string& model_path) {
     spark_mat->billboard = Billboard::Enabled;
     sparks->material = spark_mat;
     sparks->seed = 7;
+    // The burst goes off again every two seconds.
+    app.on_tick([sparks, n = 0]() mutable {
+        if (++n % 120 == 0) sparks->restart();
+    });
 
     // The skinned model, posed from code.
     if (!model_path.empty()) {

@@ -18,6 +18,15 @@ const float PI = 3.14159265;
 vec2 pano_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
 }
+// Gradient sky without the curve: what reflections and ambient light need.
+vec3 sky_soft(vec3 d, float lod) {
+    if (u_sky_pano == 1) {
+        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
+        return c * c * u_sky_energy;
+    }
+    vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
+    return c * u_sky_energy;
+}
 vec3 sky_at(vec3 d, float lod) {
     if (u_sky_pano == 1) {
         vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
@@ -54,6 +63,7 @@ uniform mat4 u_proj;
 uniform mat4 u_inv_view;
 uniform mat4 u_shadow_mat;
 uniform vec4 u_uv1;
+uniform float u_shadow_bias;
 uniform float TIME;
 out vec3 v_pos_view;
 out vec3 v_normal;
@@ -113,7 +123,9 @@ void main() {
     v_uv = uv;
     v_uv2 = uv2;
     v_world = (u_inv_view * vp).xyz;
-    v_shadow = u_shadow_mat * vec4(v_world, 1.0);
+    // Receivers look up the map a little off their surface: no acne on faces that graze the sun.
+    vec3 wn = normalize(mat3(u_inv_view) * v_normal);
+    v_shadow = u_shadow_mat * vec4(v_world + wn * u_shadow_bias, 1.0);
     gl_Position = u_proj * vp;
 }
 )";
@@ -181,12 +193,8 @@ vec4 FRAGCOORD;
 float shadow_at(vec4 sc) {
     vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = u_shadow_texel;
-    float s = texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(t, -t), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(-t, t), p.z));
-    s += texture(u_shadow_map, vec3(p.xy + vec2(t, t), p.z));
-    return s * 0.25;
+    // Linear filtering on the depth map compares four texels at once.
+    return texture(u_shadow_map, p);
 }
 float ggx(float nh, float a) {
     float a2 = a * a;
@@ -271,7 +279,7 @@ void main() {
     amb *= u_ambient;
     float nv = max(dot(n, v), 0.0);
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
-    vec3 refl = sky_at(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
+    vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
     col += diff * amb * (1.0 - fr) + refl * fr + emission;
 #endif
     if (u_fog_on == 1) {
@@ -296,21 +304,31 @@ void main() {
 )";
 }
 
+std::string sky_vertex_source() {
+    return R"(
+out vec3 v_dir;
+uniform mat4 u_inv_view;
+uniform vec2 u_proj_scale;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // View rays are linear in screen space, so the vertex stage can make them.
+    v_dir = mat3(u_inv_view) * vec3(p.x / u_proj_scale.x, p.y / u_proj_scale.y, -1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
 std::string sky_fragment_source() {
     std::string s = R"(
-in vec2 v_uv;
+in vec3 v_dir;
 layout(location = 0) out vec4 o_color;
-uniform mat4 u_inv_viewproj;
 uniform vec3 u_fog_color;
 uniform float u_fog_sky;
 )";
     s += SKY_FUNCS;
     s += R"(
 void main() {
-    vec4 a = u_inv_viewproj * vec4(v_uv * 2.0 - 1.0, -1.0, 1.0);
-    vec4 b = u_inv_viewproj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = sky_at(d, 0.0);
+    vec3 c = sky_at(normalize(v_dir), 0.0);
     o_color = vec4(mix(c, u_fog_color, u_fog_sky), 1.0);
 }
 )";
@@ -358,6 +376,7 @@ uniform float u_glow_intensity;
 uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
+uniform float u_hable_white;
 vec3 hable(vec3 x) {
     const float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30;
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
@@ -372,8 +391,7 @@ void main() {
     c *= u_exposure;
     if (u_tonemap == 1) c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
     else if (u_tonemap == 2) {
-        float w = max(u_white, 1.0) * 6.0;
-        c = hable(c * 2.0) / hable(vec3(w));
+        c = hable(c * 2.0) / u_hable_white;
     } else if (u_tonemap == 3) {
         c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
     }

@@ -11,6 +11,7 @@ class Shader;
 std::string standard_vertex_source(const std::string& defines, const Shader* custom);
 std::string standard_fragment_source(const std::string& defines, const Shader* custom);
 std::string fullscreen_vertex_source();
+std::string sky_vertex_source();
 std::string sky_fragment_source();
 std::string glow_fragment_source(bool bright_pass);
 std::string tonemap_fragment_source();

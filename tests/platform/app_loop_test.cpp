@@ -39,6 +39,20 @@ TEST_F(HeadlessApp, TicksFollowScaledTimeAndLeaveTheFraction) {
     EXPECT_EQ(app.ticks_done(), 4u);
 }
 
+TEST_F(HeadlessApp, CallbacksKeepTheirOwnStateAndMayAddOrRemoveCallbacks) {
+    std::vector<int> seen;
+    int id = 0;
+    id = app.on_tick([&, n = 0]() mutable {
+        seen.push_back(++n);
+        if (n == 2) {
+            app.on_tick([&] { seen.push_back(100); });
+            app.remove_callback(id);
+        }
+    });
+    app.step(4.0 / 60.0);
+    EXPECT_EQ(seen, std::vector<int>({1, 2, 100, 100}));
+}
+
 TEST_F(HeadlessApp, LongStallIsCappedInsteadOfSpiralling) {
     int ticks = 0;
     app.on_tick([&] { ++ticks; });
