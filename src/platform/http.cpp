@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/app.h"
+
 namespace velmora {
 
 struct Http::Request {
@@ -55,6 +57,7 @@ Http::Http() {
 }
 
 Http::~Http() {
+    if (app_) app_->remove_callback(app_cb_);
     cancel_all();
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
@@ -146,6 +149,12 @@ void Http::poll() {
     std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a.first->id < b.first->id; });
     for (auto& [req, resp] : done)
         if (req->callback) req->callback(resp);
+}
+
+void Http::attach(App& app) {
+    if (app_) app_->remove_callback(app_cb_);
+    app_ = &app;
+    app_cb_ = app.on_frame([this](double) { poll(); }, /*pausable=*/false);
 }
 
 void Http::cancel(int id) {

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class App;
+
 struct HttpResponse {
     int status = 0;      // the HTTP status, or 0 when the request failed or could not start
     std::string body;    // the reply's text (at most Http::MAX_REPLY bytes)
@@ -37,6 +39,8 @@ public:
                   double timeout_s = DEFAULT_TIMEOUT_S);
     // Advances every request; calls back the finished ones, oldest first. Call once per frame.
     void poll();
+    // Calls poll() at every frame of the app, paused or not; detaches itself when the client goes.
+    void attach(App& app);
     // Drops a request without calling back.
     void cancel(int id);
     void cancel_all();
@@ -46,6 +50,8 @@ public:
 
 private:
     void* multi_ = nullptr;  // CURLM*
+    App* app_ = nullptr;
+    int app_cb_ = 0;
     int next_id_ = 1;
     std::map<int, std::unique_ptr<Request>> requests_;
 };

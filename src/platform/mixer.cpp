@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app.h"
 #include "platform/audio_ogg.h"
 
 namespace velmora {
@@ -133,6 +134,7 @@ Mixer::Mixer(MixerConfig config) : config_(config) {
 }
 
 Mixer::~Mixer() {
+    if (app_) app_->remove_callback(app_cb_);
     stop();
     {
         std::lock_guard<std::mutex> lock(streams_mutex_);
@@ -460,6 +462,12 @@ void Mixer::update() {
         bool alive = std::any_of(players_.begin(), players_.end(), [&](auto& q) { return q.get() == p; });
         if (alive && p->on_finished) p->on_finished();
     }
+}
+
+void Mixer::attach(App& app) {
+    if (app_) app_->remove_callback(app_cb_);
+    app_ = &app;
+    app_cb_ = app.on_frame([this](double) { update(); }, /*pausable=*/false);
 }
 
 void Mixer::_add_stream(const std::shared_ptr<StreamPlay>& s) {

@@ -20,6 +20,7 @@
 
 namespace velmora {
 
+class App;
 class Mixer;
 
 class AudioPlayer {
@@ -100,6 +101,8 @@ public:
     // Every frame on the game thread: sends what is waiting, takes in ended sounds (calling
     // on_finished), frees what the device no longer reads and, without the worker, decodes streams.
     void update();
+    // Calls update() at every frame of the app, paused or not; detaches itself when the mixer goes.
+    void attach(App& app);
 
     // Buses. "Master" is bus 0 and always exists.
     int bus_count() const { return static_cast<int>(buses_.size()); }
@@ -222,6 +225,8 @@ private:
     std::uint64_t last_pushed_ = 0;
     std::uint64_t order_ = 0;
     bool accepting_ = false;  // a device is open (or opening) and takes commands
+    App* app_ = nullptr;
+    int app_cb_ = 0;
 
     // Audio thread state.
     std::vector<Voice> voices_;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/audio_device_capture.h"
 #include "platform/audio_device_null.h"
 #include "platform/audio_ogg.h"
@@ -468,4 +469,24 @@ TEST(AudioDevices, CaptureWritesTheMixAsWav) {
     std::memcpy(&first, wav.data() + 44, 2);
     EXPECT_EQ(first, static_cast<std::int16_t>(0.5f * 32767.0f));
     std::filesystem::remove_all(tmpl);
+}
+
+TEST(AudioDevices, AttachedMixerRunsEveryFrameEvenPaused) {
+    App app;
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.want_gl = false;
+    ASSERT_TRUE(app.start(cfg));
+    Rig rig;
+    rig.mixer.attach(app);
+    AudioPlayer* p = rig.mixer.create_player();
+    bool ended = false;
+    p->on_finished = [&] { ended = true; };
+    p->set_sound(dc(0.1f, 100));
+    p->play();
+    app.paused = true;
+    app.step(1.0 / 60.0);  // sends the start
+    rig.cap->pump(512);
+    app.step(1.0 / 60.0);  // takes in the end
+    EXPECT_TRUE(ended);
 }

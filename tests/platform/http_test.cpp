@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/http.h"
 
 using velmora::Http;
@@ -222,4 +223,23 @@ TEST(Http, CancelledRequestNeverCallsBack) {
     EXPECT_EQ(http.pending(), 0);
     for (int i = 0; i < 20; ++i) http.poll();
     EXPECT_FALSE(called);
+}
+
+TEST(Http, AttachedClientPollsEveryFrameEvenPaused) {
+    TestServer server;
+    velmora::App app;
+    velmora::AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.want_gl = false;
+    ASSERT_TRUE(app.start(cfg));
+    app.paused = true;
+    Http http;
+    http.attach(app);
+    int status = -1;
+    http.post_json(server.url("/echo"), Json::object(), [&](const HttpResponse& r) { status = r.status; });
+    for (int i = 0; i < 400 && status < 0; ++i) {
+        app.step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(status, 200);
 }
