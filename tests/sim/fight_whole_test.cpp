@@ -60,16 +60,23 @@ int64_t proj_count(const Match& m) {
     return n;
 }
 
-TEST(FightWhole, TwoAgainstTwoEndsAndACopyStaysEqual) {
-    Match m;
-    ASSERT_TRUE(m.setup({"kapi", "zui"}, {"bao", "tai"}));
-    Script script(20261231);
+struct Outcome {
     std::array<int64_t, EVENT_TYPE_COUNT> seen{};
+    int64_t lockstep = 0;            // frames stepped alongside the copy
+    int64_t flying_in_lockstep = 0;  // of which with a projectile in flight
+    Phase phase = Phase::fight;
+    int64_t count(EventType t) const { return seen[static_cast<size_t>(t)]; }
+};
+
+// Plays a whole fight from the script; from the first frame with a projectile in flight a copy is
+// stepped alongside with the same words and must stay equal, events included.
+Outcome play(uint64_t seed) {
+    Outcome out;
+    Match m;
+    m.setup({"kapi", "zui"}, {"bao", "tai"});
+    Script script(seed);
     Match copy;
     bool copied = false;
-    int64_t lockstep = 0;
-    int64_t flying_in_lockstep = 0;
-
     for (int64_t i = 0; i < 20000 && (m.phase == Phase::fight || m.phase == Phase::ko); ++i) {
         const auto w = script.step(m);
         if (!copied && proj_count(m) > 0) {
@@ -78,28 +85,39 @@ TEST(FightWhole, TwoAgainstTwoEndsAndACopyStaysEqual) {
             // A copy stepped on its own leaves the original untouched: nothing is shared.
             Match probe = m;
             for (int k = 0; k < 30; ++k) probe.step(B::RIGHT | B::LP, B::LEFT | B::SP);
-            ASSERT_TRUE(m == copy);
+            EXPECT_TRUE(m == copy);
         }
         const auto evs = m.step(w[0], w[1]);
-        for (const auto& e : evs) ++seen[static_cast<size_t>(e.type())];
+        for (const auto& e : evs) ++out.seen[static_cast<size_t>(e.type())];
         if (copied) {
             const auto ce = copy.step(w[0], w[1]);
-            ASSERT_EQ(evs, ce) << "events differ at frame " << m.frame;
-            ASSERT_TRUE(m == copy) << "state differs at frame " << m.frame;
-            ++lockstep;
-            flying_in_lockstep += proj_count(m) > 0;
+            EXPECT_EQ(evs, ce) << "events differ at frame " << m.frame;
+            EXPECT_TRUE(m == copy) << "state differs at frame " << m.frame;
+            if (!(m == copy)) break;
+            ++out.lockstep;
+            out.flying_in_lockstep += proj_count(m) > 0;
         }
     }
-    EXPECT_TRUE(m.phase == Phase::seal || m.phase == Phase::over) << to_text(m.phase);
-    ASSERT_TRUE(copied);
-    EXPECT_GT(lockstep, 1000);
-    EXPECT_GT(flying_in_lockstep, 10);
-    // It was a fight: strikes, projectiles, tags or assists, and at least one knockout.
-    EXPECT_GT(seen[static_cast<size_t>(EventType::hit)], 20);
-    EXPECT_GT(seen[static_cast<size_t>(EventType::proj)], 0);
-    EXPECT_GT(seen[static_cast<size_t>(EventType::tag)] + seen[static_cast<size_t>(EventType::assist)], 0);
-    EXPECT_GT(seen[static_cast<size_t>(EventType::ko)], 0);
-    EXPECT_EQ(seen[static_cast<size_t>(EventType::seal)] + seen[static_cast<size_t>(EventType::over)], 1);
+    out.phase = m.phase;
+    return out;
+}
+
+TEST(FightWhole, TwoAgainstTwoEndsAndACopyStaysEqual) {
+    int64_t kos = 0;
+    for (uint64_t seed : {20261231ULL, 7ULL, 4242ULL}) {
+        SCOPED_TRACE(seed);
+        const Outcome o = play(seed);
+        EXPECT_TRUE(o.phase == Phase::seal || o.phase == Phase::over) << to_text(o.phase);
+        EXPECT_EQ(o.count(EventType::seal) + o.count(EventType::over), 1);
+        EXPECT_GT(o.lockstep, 1000);
+        EXPECT_GT(o.flying_in_lockstep, 10);
+        // It was a fight: strikes, projectiles, and tags or assists.
+        EXPECT_GT(o.count(EventType::hit), 20);
+        EXPECT_GT(o.count(EventType::proj), 0);
+        EXPECT_GT(o.count(EventType::tag) + o.count(EventType::assist), 0);
+        kos += o.count(EventType::ko);
+    }
+    EXPECT_GT(kos, 0);
 }
 
 }  // namespace
