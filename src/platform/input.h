@@ -46,7 +46,8 @@ public:
 
     // Plugs into the loop: the SDL backend's events when the app runs on SDL, else the headless
     // backend (so tests and unattended runs still get vibration records and key names). Frames are
-    // counted at each frame's end, for the "just pressed" queries.
+    // counted at each frame's end, for the "just pressed" queries. Call after app.start(); the app
+    // must outlive the attachment (detach() or the input's end undoes it).
     void attach(App& app);
     void detach();
     // Uses a device layer of the caller's (tests); not owned.
