@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+BackendHeadless::BackendHeadless() = default;
 BackendHeadless::~BackendHeadless() = default;
 
 bool BackendHeadless::open(const WindowConfig& cfg) {

@@ -11,6 +11,7 @@ class GlContext;
 
 class BackendHeadless : public Backend {
 public:
+    BackendHeadless();
     ~BackendHeadless() override;
     const char* name() const override { return "headless"; }
     bool open(const WindowConfig& cfg) override;

@@ -11,6 +11,7 @@
 
 namespace velmora {
 
+BackendSdl::BackendSdl() = default;
 BackendSdl::~BackendSdl() { close(); }
 
 static bool start_video() {

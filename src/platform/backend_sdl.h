@@ -13,6 +13,7 @@ class GlContext;
 
 class BackendSdl : public Backend {
 public:
+    BackendSdl();
     ~BackendSdl() override;
     const char* name() const override { return "sdl"; }
     bool open(const WindowConfig& cfg) override;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,9 @@ struct DriverRun {
     std::string out;
 };
 
-DriverRun run(const std::string& args) {
+DriverRun run(const std::string& args, const std::string& prefix = "SDL_VIDEODRIVER=offscreen ") {
     DriverRun r;
-    std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(VELMORA_EXE) + " " + args + " 2>&1";
+    std::string cmd = prefix + std::string(VELMORA_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 512> buf;
@@ -50,6 +51,15 @@ TEST(RenderDriver, RefusesBadOptionsWithOneLine) {
     DriverRun r = run("--run=test/render --frames=1 --size=64x64 --out=/nonexistent/dir/x.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("render: cannot write /nonexistent/dir/x.png"), std::string::npos) << r.out;
+}
+
+// The one smoke test of the real window path: an X server of its own (Xvfb), SDL's x11 driver.
+TEST(RenderDriver, DrawsInARealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run not installed";
+    DriverRun r = run("--run=test/render --frames=3 --size=320x180", "xvfb-run -a -s '-screen 0 640x480x24' env SDL_VIDEODRIVER=x11 ");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("no window"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("RENDER frames=3 size=320x180"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/gltf_model.h"
 #include "platform/shader.h"
 #include "platform/skeleton.h"
+#include "platform/texture.h"
 #include "render_fixture.h"
 
 namespace velmora {
@@ -212,6 +213,70 @@ TEST_F(RenderFixture, ScreenshotIsAPngOfTheWholeView) {
     EXPECT_GT(back.get_pixel(2, 2).r, 0.95f);  // canvas included, top row first
     EXPECT_LT(back.get_pixel(2, H - 3).r, 0.1f);
     std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(RenderFixture, PanoramaSkyShowsItsPictureAroundTheCamera) {
+    Image pano(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) pano.set_pixel(x, y, y < 16 ? Color{1, 0.1f, 0.1f} : Color{0.1f, 0.1f, 1});
+    auto& env = app->scene().environment;
+    env.background = Environment::Background::Sky;
+    env.sky = Environment::Sky::Panorama;
+    env.panorama = Texture::from_image(pano);
+    cam->rotation = Quat::axis_angle({1, 0, 0}, 0.6f);  // looking up
+    Color up = frame().get_pixel(W / 2, H / 2);
+    cam->rotation = Quat::axis_angle({1, 0, 0}, -0.6f);
+    Color down = frame().get_pixel(W / 2, H / 2);
+    EXPECT_GT(up.r, 0.8f);
+    EXPECT_LT(up.b, 0.3f);
+    EXPECT_GT(down.b, 0.8f);
+    // The gradient sky has its horizon colour straight ahead.
+    env.sky = Environment::Sky::Gradient;
+    env.sky_horizon = env.ground_horizon = {0.9f, 0.9f, 0.1f};
+    cam->rotation = Quat();
+    Color ahead = frame().get_pixel(W / 2, H / 2);
+    EXPECT_GT(ahead.g, 0.8f);
+    EXPECT_LT(ahead.b, 0.25f);
+}
+
+TEST_F(RenderFixture, CullModeHidesBackFacesUnlessDisabled) {
+    cam->position = {0, 0, 0};  // inside the box: only back faces in view
+    auto m = mat({1, 1, 1});
+    m->unshaded = true;
+    put(Mesh::box({4, 4, 4}), m, {0, 0, 0});
+    EXPECT_LT(luma(frame().get_pixel(W / 2, H / 2)), 0.1f);
+    m->cull = CullMode::Front;
+    EXPECT_GT(luma(frame().get_pixel(W / 2, H / 2)), 0.9f);
+    m->cull = CullMode::Disabled;
+    EXPECT_GT(luma(frame().get_pixel(W / 2, H / 2)), 0.9f);
+}
+
+TEST_F(RenderFixture, TransparentAndAdditiveBlendOverWhatIsBehind) {
+    cam->position = {0, 0, 4};
+    auto back = mat({0, 0, 1});
+    back->unshaded = true;
+    put(Mesh::quad({4, 4}), back, {0, 0, -1});
+    auto glass = mat({1, 0, 0, 0.5f});
+    glass->unshaded = true;
+    glass->transparency = Transparency::Alpha;
+    put(Mesh::quad({1, 1}), glass, {-1, 0, 0});
+    auto add = mat({1, 0, 0, 1});
+    add->unshaded = true;
+    add->blend = BlendMode::Add;
+    put(Mesh::quad({1, 1}), add, {1, 0, 0});
+    Image img = frame();
+    Color mixed = probe(img, {-1, 0, 0}), added = probe(img, {1, 0, 0});
+    EXPECT_GT(mixed.r, 0.5f);
+    EXPECT_GT(mixed.b, 0.5f);
+    EXPECT_LT(mixed.r, 0.95f);
+    EXPECT_GT(added.r, 0.95f);
+    EXPECT_GT(added.b, 0.95f);
 }
 
 }  // namespace
