@@ -127,14 +127,15 @@ TEST(AudioBuses, BusAtMinusSixDbHalvesTheAmplitude) {
     rig.run(2048);
     EXPECT_NEAR(rig.level(512, 2048), 0.5, 1e-4);
 
-    m.set_bus_volume_db(sfx, Mixer::linear_to_db(0.5));
+    m.set_bus_volume_db(sfx, -6.0);
     rig.run(2048);
-    EXPECT_NEAR(rig.level(2048 + 512, 4096), 0.25, 1e-3);
+    EXPECT_NEAR(rig.level(2048 + 512, 4096) / 0.5, 0.5, 0.002);  // -6 dB is a factor of 0.501
+    m.set_bus_volume_db(sfx, Mixer::linear_to_db(0.5));
 
     // Levels multiply along the route into Master.
     m.set_bus_volume_db(0, Mixer::linear_to_db(0.5));
     rig.run(2048);
-    EXPECT_NEAR(rig.level(4096 + 512, 6144), 0.125, 1e-3);
+    EXPECT_NEAR(rig.level(4096 + 512, 6144), 0.125, 1e-4);
     EXPECT_NEAR(m.bus_gain(sfx), 0.25, 1e-4);
 }
 
