@@ -29,6 +29,7 @@ Atlas& atlas_state() {
     if (!a.tex) {
         a.tex = std::make_shared<Texture>(Image(ATLAS, ATLAS, Color{1, 1, 1, 0}));
         a.tex->repeat = false;
+        a.tex->mipmaps = false;  // distance fields are sampled at one level
     }
     return a;
 }
@@ -151,6 +152,7 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
                     p[3] = sdf[yy * w + xx];
                 }
             img.touch();
+            a.tex->mark_rows(a.y, a.y + h);
             g.x0 = float(xo); g.y0 = float(yo); g.x1 = float(xo + w); g.y1 = float(yo + h);
             g.u0 = float(a.x) / ATLAS; g.v0 = float(a.y) / ATLAS;
             g.u1 = float(a.x + w) / ATLAS; g.v1 = float(a.y + h) / ATLAS;

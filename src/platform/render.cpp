@@ -51,6 +51,7 @@ struct Mesh::Gpu {
 
 struct Texture::Gpu {
     GLuint id = 0;
+    int w = 0, h = 0;
     uint64_t version = 0;
     int generation = g_current_generation;
     ~Gpu() {
@@ -105,6 +106,7 @@ struct DrawItem {
     uint32_t layers = 1;
     bool cast_shadow = true;
     bool particles = false;
+    bool cullable = true;  // skinned geometry may leave its bind-pose bounds
     Vec3 center;
     float radius = 0;
     float depth = 0;
@@ -200,21 +202,27 @@ static GLuint texture_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
     if (!t->gpu || t->gpu->generation != g_current_generation) t->gpu = std::make_shared<Texture::Gpu>();
     Texture::Gpu& g = *t->gpu;
     if (g.id && g.version == t->image.version()) return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
-    glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data());
-    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t->filter) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    bool mips = t->filter && t->mipmaps;
+    if (g.id && g.w == t->width() && g.h == t->height() && t->dirty_y0 >= 0 && !mips) {
+        // Only the rows that changed.
+        int y0 = std::clamp(t->dirty_y0, 0, g.h), y1 = std::clamp(t->dirty_y1, y0, g.h);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, g.w, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data() + size_t(y0) * g.w * 4);
     } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data());
+        g.w = t->width();
+        g.h = t->height();
+        GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : t->filter ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filter ? GL_LINEAR : GL_NEAREST);
     }
+    t->dirty_y0 = t->dirty_y1 = -1;
     g.version = t->image.version();
     return g.id;
 }
@@ -503,6 +511,30 @@ static std::vector<Mat4> palette_of(const MeshInstance& mi) {
     return pal;
 }
 
+// ---- culling ----
+
+// The six planes of a view-projection box (Gribb and Hartmann), normals pointing inside.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vec4 a, Vec4 b, float k) { return Vec4{a.x + b.x * k, a.y + b.y * k, a.z + b.z * k, a.w + b.w * k}; };
+        planes[0] = add(r3, r0, 1); planes[1] = add(r3, r0, -1);
+        planes[2] = add(r3, r1, 1); planes[3] = add(r3, r1, -1);
+        planes[4] = add(r3, r2, 1); planes[5] = add(r3, r2, -1);
+        for (auto& p : planes) {
+            float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (l > 0) p = {p.x / l, p.y / l, p.z / l, p.w / l};
+        }
+    }
+    bool sees(Vec3 c, float r) const {
+        for (auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
 // ---- drawing ----
 
 struct FrameState {
@@ -685,6 +717,9 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
                 it.mat = mat ? mat.get() : const_cast<StandardMaterial*>(&default_material());
                 it.model = model;
                 it.bones = it.gpu->skinned ? pal : nullptr;
+                // Bones and custom vertex stages may move geometry out of its bounds: those are always drawn.
+                auto* sm = dynamic_cast<ShaderMaterial*>(it.mat);
+                it.cullable = !it.bones && !(sm && sm->shader && !sm->shader->vertex.empty());
                 it.layers = mi->layers;
                 it.cast_shadow = mi->cast_shadow;
                 Aabb b = surfs[s].aabb;
@@ -769,8 +804,10 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         SF.inv_view = lview.inverse();
         SF.proj = lproj;
         GlProgram* cur = nullptr;
+        Frustum light_box(lvp);
         for (auto& it : items) {
             if (!it.cast_shadow || it.mat->is_transparent() || !(it.layers & F.sun->cull_mask)) continue;
+            if (it.cullable && !light_box.sees(it.center, it.radius)) continue;
             GlProgram* p = program_for(I.progs, *it.mat, it.bones != nullptr, true, false);
             if (!p) continue;
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
@@ -803,7 +840,9 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     std::vector<std::pair<const Material*, DrawItem*>> opaque, trans;
+    Frustum view_box(F.proj * F.view);
     for (auto& it : items) {
+        if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
         for (const Material* m = it.mat; m; m = m->next_pass.get()) {
             (m->is_transparent() ? trans : opaque).push_back({m, &it});
             if (m->next_pass.get() == m) break;

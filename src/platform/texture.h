@@ -1,6 +1,7 @@
 // A texture made from an image; the renderer uploads it on first use and again after the image changes.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/image.h"
@@ -16,8 +17,15 @@ public:
     static std::shared_ptr<Texture> load(const std::string& path);
 
     Image image;
-    bool filter = true;   // linear filtering and mipmaps
+    bool filter = true;   // linear filtering
+    bool mipmaps = true;  // with filter: smaller copies for distant surfaces
     bool repeat = true;
+    // Rows changed since the last upload (-1: unknown, upload all); lets the glyph atlas grow cheaply.
+    void mark_rows(int y0, int y1) {
+        dirty_y0 = dirty_y0 < 0 ? y0 : std::min(dirty_y0, y0);
+        dirty_y1 = std::max(dirty_y1, y1);
+    }
+    int dirty_y0 = -1, dirty_y1 = -1;
     int width() const { return image.width(); }
     int height() const { return image.height(); }
 

@@ -281,3 +281,46 @@ TEST_F(RenderFixture, TransparentAndAdditiveBlendOverWhatIsBehind) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(RenderFixture, ObjectsOutsideTheViewAreNotDrawn) {
+    cam->position = {0, 0, 5};
+    auto m = mat({1, 1, 1});
+    m->unshaded = true;
+    put(Mesh::box(), m, {0, 0, 0});
+    put(Mesh::box(), m, {0, 0, 20});   // behind the camera
+    put(Mesh::box(), m, {60, 0, 0});   // far to the side
+    auto* edge = put(Mesh::box({2, 2, 2}), m, {3.4f, 0, 0});  // partly in view
+    frame();
+    EXPECT_EQ(app->renderer()->stats().draws, 2);
+    edge->position = {0, 0, 0};
+    frame();
+    EXPECT_EQ(app->renderer()->stats().draws, 2);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(RenderFixture, GlyphsFirstUsedAfterTheAtlasWasUploadedStillShow) {
+    auto font = Font::default_font();
+    auto bright = [&](const std::string& text) {
+        app->canvas().draw_string(font, {20, 100}, text, 60, {1, 1, 1});
+        Image img = frame();
+        int n = 0;
+        for (int y = 40; y < 110; ++y)
+            for (int x = 10; x < 200; ++x) n += luma(img.get_pixel(x, y)) > 0.9f;
+        return n;
+    };
+    EXPECT_GT(bright("A"), 100);
+    // Glyphs never drawn before in this run: they join the uploaded atlas row by row.
+    EXPECT_GT(bright("\u592a\u6975"), 200);
+    EXPECT_GT(bright("\u00a7\u00b6"), 50);
+}
+
+}  // namespace
+}  // namespace velmora
