@@ -94,6 +94,8 @@ private:
         std::string status = "200 OK", reply;
         if (path == "/echo") {
             reply = "{\"got\":" + body + ",\"ok\":true}";
+        } else if (path == "/big") {
+            reply = "[" + std::string(2u << 20, ' ') + "]";
         } else if (path == "/text") {
             reply = "<html>not json</html>";
         } else if (path == "/slow") {
@@ -166,6 +168,19 @@ TEST(Http, StatusAndBodyOfNonJsonAndErrorReplies) {
     EXPECT_EQ(got[1].status, 404);
     EXPECT_TRUE(got[1].is_json);
     EXPECT_EQ(got[1].json["error"], "no such room");
+}
+
+TEST(Http, OversizedReplyIsDropped) {
+    TestServer server;
+    Http http;
+    HttpResponse got;
+    bool done = false;
+    http.post_json(server.url("/big"), Json::object(), [&](const HttpResponse& r) { got = r, done = true; });
+    pump(http, [&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.error, "reply too large");
+    EXPECT_TRUE(got.body.empty());
 }
 
 TEST(Http, RefusedPortGivesStatusZero) {
