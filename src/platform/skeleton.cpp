@@ -45,15 +45,12 @@ void Skeleton::_update() const {
     global_.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
         int p = bones_[i].parent;
-        // Parents may come after children in imported files: resolve recursively when needed.
-        if (p >= 0 && size_t(p) > i) {
-            global_[i] = bone_global_rest(int(i));  // replaced below by the ordered pass
-        }
-        global_[i] = p >= 0 && size_t(p) < i ? global_[p] * bones_[i].pose : bones_[i].pose;
-    }
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        int p = bones_[i].parent;
-        if (p >= 0 && size_t(p) > i) {
+        if (p < 0) {
+            global_[i] = bones_[i].pose;
+        } else if (size_t(p) < i) {
+            global_[i] = global_[p] * bones_[i].pose;
+        } else {
+            // A parent listed after its child (hand-built skeletons): walk the chain.
             Transform t = bones_[i].pose;
             for (int q = p; q >= 0; q = bones_[q].parent) t = bones_[q].pose * t;
             global_[i] = t;

@@ -168,3 +168,31 @@ TEST(MeshInstance, MaterialOrderAndBlendShapesByName) {
 
 }  // namespace
 }  // namespace velmora
+
+#include "platform/material_cache.h"
+
+namespace velmora {
+namespace {
+
+TEST(MaterialCache, OneMaterialPerKeyForTheRun) {
+    int made = 0;
+    auto make = [&]() -> std::shared_ptr<Material> { ++made; return std::make_shared<StandardMaterial>(); };
+    auto a = MaterialCache::get("test:unshaded", make);
+    auto b = MaterialCache::get("test:unshaded", make);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(MaterialCache::find("test:unshaded"), a);
+    EXPECT_EQ(MaterialCache::find("test:none"), nullptr);
+    EXPECT_EQ(MaterialCache::get("test:null", [] { return std::shared_ptr<Material>(); }), nullptr);
+    EXPECT_EQ(MaterialCache::find("test:null"), nullptr);
+    StandardMaterial x, y;
+    y.albedo = {1, 0, 0};
+    EXPECT_EQ(x.variant_key(), y.variant_key());  // colours share a variant
+    y.set_flag("blend_mode", 1);
+    EXPECT_NE(x.variant_key(), y.variant_key());
+    EXPECT_FALSE(y.set_flag("blend_mode", 9));
+    EXPECT_FALSE(y.set_flag("no_such_flag", 1));
+}
+
+}  // namespace
+}  // namespace velmora
