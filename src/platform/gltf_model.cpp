@@ -1,8 +1,6 @@
 // A glTF binary (.glb) model: meshes, materials, textures, skins, blend shapes and clips; instanced as node trees.
 // The tinygltf implementation lives here (its stb dependencies are compiled in stb_*_impl.cpp).
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE_WRITE_IMPLEMENTATION_HERE
-#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #include "platform/gltf_model.h"
 
 #include <stb_image.h>
@@ -36,6 +34,8 @@ bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float
     size_t stride = bv.byteStride ? bv.byteStride : size_t(csize) * n;
     size_t base = bv.byteOffset + a.byteOffset;
     if (a.count == 0) return true;
+    // Every element takes at least a byte: a count beyond the buffer is a damaged file (and would overflow below).
+    if (a.count > buf.size() || stride > buf.size() || base > buf.size()) return false;
     if (base + stride * (a.count - 1) + size_t(csize) * n > buf.size()) return false;
     out.resize(a.count * n);
     for (size_t i = 0; i < a.count; ++i) {
@@ -72,6 +72,7 @@ bool read_uints(const tinygltf::Model& m, int idx, int comps, std::vector<uint32
     size_t stride = bv.byteStride ? bv.byteStride : size_t(csize) * n;
     size_t base = bv.byteOffset + a.byteOffset;
     if (a.count == 0) return true;
+    if (a.count > buf.size() || stride > buf.size() || base > buf.size()) return false;
     if (base + stride * (a.count - 1) + size_t(csize) * n > buf.size()) return false;
     out.resize(a.count * n);
     for (size_t i = 0; i < a.count; ++i)

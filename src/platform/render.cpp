@@ -507,7 +507,12 @@ static std::vector<Mat4> palette_of(const MeshInstance& mi) {
         for (int i = 0; i < sk->bone_count(); ++i)
             pal.push_back(to_mesh * sk->bone_global_pose(i).matrix() * sk->bone_global_rest(i).matrix().inverse());
     }
-    if (pal.size() > size_t(Renderer::MAX_BONES)) pal.resize(Renderer::MAX_BONES);
+    if (pal.size() > size_t(Renderer::MAX_BONES)) {
+        static bool warned = false;
+        if (!warned) std::fprintf(stderr, "render: skin with %zu joints, only the first %d are posed\n", pal.size(), Renderer::MAX_BONES);
+        warned = true;
+        pal.resize(Renderer::MAX_BONES);
+    }
     return pal;
 }
 
