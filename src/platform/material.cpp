@@ -22,9 +22,13 @@ std::vector<std::pair<std::string, int>> StandardMaterial::flag_settings() const
         {"depth_draw_mode", static_cast<int>(depth_draw)},
         {"emission_enabled", emission_enabled},
         {"no_depth_test", no_depth_test},
+        {"normal_enabled", normal_enabled},
+        {"rim_enabled", rim_enabled},
         {"shading_mode", unshaded ? 0 : 1},
         {"transparency", static_cast<int>(transparency)},
         {"use_uv2_for_albedo", use_uv2_for_albedo},
+        {"uv1_triplanar", uv1_triplanar},
+        {"uv1_world_triplanar", uv1_world_triplanar},
         {"vertex_color_is_srgb", vertex_color_is_srgb},
         {"vertex_color_use_as_albedo", vertex_color_use_as_albedo},
     };
@@ -39,6 +43,10 @@ bool StandardMaterial::set_flag(const std::string& n, int v) {
     else if (n == "depth_draw_mode" && in(2)) depth_draw = static_cast<DepthDraw>(v);
     else if (n == "emission_enabled") emission_enabled = v != 0;
     else if (n == "no_depth_test") no_depth_test = v != 0;
+    else if (n == "normal_enabled") normal_enabled = v != 0;
+    else if (n == "rim_enabled") rim_enabled = v != 0;
+    else if (n == "uv1_triplanar") uv1_triplanar = v != 0;
+    else if (n == "uv1_world_triplanar") uv1_world_triplanar = v != 0;
     else if (n == "shading_mode" && in(1)) unshaded = v == 0;
     else if (n == "transparency" && in(2)) transparency = static_cast<Transparency>(v);
     else if (n == "use_uv2_for_albedo") use_uv2_for_albedo = v != 0;

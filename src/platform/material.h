@@ -52,7 +52,17 @@ public:
     Color emission{0, 0, 0};
     float emission_energy = 1.f;
     std::shared_ptr<Texture> emission_texture;
-    std::shared_ptr<Texture> normal_texture;
+    float specular = 0.5f;  // reflectance of non-metals (0.5: 4 %)
+    bool normal_enabled = false;
+    std::shared_ptr<Texture> normal_texture;  // tangent-space, +Y up
+    float normal_scale = 1.f;
+    bool rim_enabled = false;
+    float rim = 1.f;
+    float rim_tint = 0.5f;
+    // Texture lookup by position instead of UVs, blended over the three axes (world space when asked).
+    bool uv1_triplanar = false;
+    bool uv1_world_triplanar = false;
+    float uv1_triplanar_sharpness = 1.f;
     Transparency transparency = Transparency::Disabled;
     float alpha_scissor = 0.5f;
     BlendMode blend = BlendMode::Mix;

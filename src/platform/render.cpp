@@ -71,15 +71,16 @@ enum U {
     U_MODEL, U_VIEW, U_PROJ, U_INV_VIEW, U_SHADOW_MAT, U_UV1, U_TIME, U_ALBEDO, U_ROUGH, U_METAL, U_EMISSION, U_SCISSOR,
     U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_SHADOW_ON, U_SHADOW_TEXEL, U_OMNI_COUNT, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
     U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_FOG_ON, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
-    U_SKY_ENERGY, U_SKY_PANO, U_SHADOW_BIAS, U_COUNT
+    U_SKY_ENERGY, U_SKY_PANO, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
     "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on", "u_shadow_on", "u_shadow_texel",
     "u_omni_count", "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density", "u_fog_on",
-    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias"};
+    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias", "u_specular", "u_normal_scale", "u_rim", "u_rim_tint",
+    "u_tri_offset", "u_tri_sharp", "u_tri_model"};
 
-constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_CUSTOM = 4;
+constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_CUSTOM = 5;
 
 void prepare(GlProgram* p) {
     if (p->fixed_ready) return;
@@ -91,6 +92,7 @@ void prepare(GlProgram* p) {
     unit("u_emission_tex", UNIT_EMISSION);
     unit("u_shadow_map", UNIT_SHADOW);
     unit("u_panorama", UNIT_PANO);
+    unit("u_normal_tex", UNIT_NORMAL);
     GLuint bi = glGetUniformBlockIndex(p->id, "Bones");
     if (bi != GL_INVALID_INDEX) glUniformBlockBinding(p->id, bi, 0);
     p->fixed_ready = true;
@@ -357,6 +359,10 @@ static std::string defines_for(const Material& m, bool skinned, bool shadow, boo
         if (st->albedo_texture) d += "#define ALBEDO_TEX\n";
         if (st->albedo_texture && st->use_uv2_for_albedo) d += "#define UV2_ALBEDO\n";
         if (st->emission_enabled && st->emission_texture) d += "#define EMISSION_TEX\n";
+        if (st->normal_enabled && st->normal_texture) d += "#define NORMAL_MAP\n";
+        if (st->rim_enabled) d += "#define RIM\n";
+        if (st->uv1_triplanar) d += "#define TRIPLANAR\n";
+        if (st->uv1_triplanar && st->uv1_world_triplanar) d += "#define TRIPLANAR_WORLD\n";
         if (st->transparency == Transparency::AlphaScissor) d += "#define ALPHA_SCISSOR\n";
         if (!particles && st->billboard == Billboard::Enabled) d += "#define BILLBOARD\n";
         if (!particles && st->billboard == Billboard::FixedY) d += "#define BILLBOARD_Y\n";
@@ -613,7 +619,19 @@ static void set_material(GlProgram* p, const Material& m, GLuint white, bool sha
         Vec3 e = st->emission_enabled ? lin3(st->emission) * st->emission_energy : Vec3{};
         glUniform3f(u[U_EMISSION], e.x, e.y, e.z);
         glUniform1f(u[U_SCISSOR], st->alpha_scissor);
-        glUniform4f(u[U_UV1], st->uv1_scale.x, st->uv1_scale.y, st->uv1_offset.x, st->uv1_offset.y);
+        if (st->uv1_triplanar) {
+            glUniform4f(u[U_UV1], st->uv1_scale.x, st->uv1_scale.y, st->uv1_scale.z, 0.f);
+            glUniform3f(u[U_TRI_OFFSET], st->uv1_offset.x, st->uv1_offset.y, st->uv1_offset.z);
+            glUniform1f(u[U_TRI_SHARP], st->uv1_triplanar_sharpness);
+        } else {
+            glUniform4f(u[U_UV1], st->uv1_scale.x, st->uv1_scale.y, st->uv1_offset.x, st->uv1_offset.y);
+        }
+        glUniform1f(u[U_SPECULAR], st->specular);
+        glUniform1f(u[U_NORMAL_SCALE], st->normal_scale);
+        glUniform1f(u[U_RIM], st->rim);
+        glUniform1f(u[U_RIM_TINT], st->rim_tint);
+        glActiveTexture(GL_TEXTURE0 + UNIT_NORMAL);
+        glBindTexture(GL_TEXTURE_2D, texture_id(st->normal_texture, white));
         glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
         glBindTexture(GL_TEXTURE_2D, texture_id(st->albedo_texture, white));
         glActiveTexture(GL_TEXTURE0 + UNIT_EMISSION);
@@ -635,6 +653,7 @@ static void set_material(GlProgram* p, const Material& m, GLuint white, bool sha
     glUniform1f(u[U_METAL], 0.f);
     glUniform3f(u[U_EMISSION], 0, 0, 0);
     glUniform4f(u[U_UV1], 1, 1, 0, 0);
+    glUniform1f(u[U_SPECULAR], 0.5f);
     if (!sm) return;
     int unit = UNIT_CUSTOM;
     for (auto& [name, v] : sm->params) {
@@ -869,6 +888,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
             set_material(p, *m, I.white_tex, false);
             glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it->model.m);
+            if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it->model.m);
             bool sun_on = F.sun && (F.sun->cull_mask & it->layers);
             glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
             glUniform1i(p->fixed[U_SHADOW_ON], sun_on && F.shadows ? 1 : 0);

@@ -3,7 +3,9 @@
 // `uniforms` holds declarations shared by both stages (uniforms, constants, helper functions).
 // `vertex` is a function body that may change VERTEX, NORMAL, UV, UV2 and COLOR (model space).
 // `fragment` is a function body that reads UV, UV2, COLOR, NORMAL (view space), VERTEX (view space),
-// WORLD_POS, TIME, SCREEN_UV, FRAGCOORD and writes ALBEDO, ALPHA, EMISSION, ROUGHNESS, METALLIC.
+// WORLD_POS, TIME, SCREEN_UV, FRAGCOORD, VIEW_MATRIX, INV_VIEW_MATRIX and writes ALBEDO, ALPHA,
+// EMISSION, ROUGHNESS, METALLIC, SPECULAR and NORMAL. The vertex stage also sees MODEL_MATRIX and
+// PROJECTION_MATRIX. Colours written are linear; colour parameters are converted from sRGB.
 // One source serves GLSL 330 core and GLSL ES 300: write `texture()`, no desktop-only built-ins.
 #pragma once
 

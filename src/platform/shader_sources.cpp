@@ -72,6 +72,18 @@ out vec2 v_uv;
 out vec2 v_uv2;
 out vec3 v_world;
 out vec4 v_shadow;
+#ifdef NORMAL_MAP
+out vec3 v_tangent;
+out vec3 v_bitangent;
+#endif
+#ifdef TRIPLANAR
+out vec3 v_tri_pos;
+out vec3 v_tri_nrm;
+#endif
+#define MODEL_MATRIX u_model
+#define VIEW_MATRIX u_view
+#define INV_VIEW_MATRIX u_inv_view
+#define PROJECTION_MATRIX u_proj
 #ifdef CUSTOM
 vec3 VERTEX;
 vec3 NORMAL;
@@ -87,6 +99,7 @@ vec4 COLOR;
 void main() {
     vec3 pos = a_pos;
     vec3 nrm = a_normal;
+    vec3 tng = a_tangent.xyz;
 #ifdef SKINNED
     mat4 sk = u_bones[int(a_bones0.x)] * a_weights0.x + u_bones[int(a_bones0.y)] * a_weights0.y
             + u_bones[int(a_bones0.z)] * a_weights0.z + u_bones[int(a_bones0.w)] * a_weights0.w
@@ -94,6 +107,7 @@ void main() {
             + u_bones[int(a_bones1.z)] * a_weights1.z + u_bones[int(a_bones1.w)] * a_weights1.w;
     pos = (sk * vec4(pos, 1.0)).xyz;
     nrm = mat3(sk) * nrm;
+    tng = mat3(sk) * tng;
 #endif
     vec4 col = a_color;
     vec2 uv = a_uv * u_uv1.xy + u_uv1.zw;
@@ -119,6 +133,19 @@ void main() {
     vec4 vp = mv * vec4(pos, 1.0);
     v_pos_view = vp.xyz;
     v_normal = normalize(mat3(mv) * nrm);
+#ifdef NORMAL_MAP
+    v_tangent = normalize(mat3(mv) * tng);
+    v_bitangent = cross(v_normal, v_tangent) * (a_tangent.w < 0.0 ? -1.0 : 1.0);
+#endif
+#ifdef TRIPLANAR
+#ifdef TRIPLANAR_WORLD
+    v_tri_pos = (model * vec4(pos, 1.0)).xyz;
+    v_tri_nrm = normalize(mat3(model) * nrm);
+#else
+    v_tri_pos = pos;
+    v_tri_nrm = nrm;
+#endif
+#endif
     v_color = col;
     v_uv = uv;
     v_uv2 = uv2;
@@ -143,6 +170,28 @@ in vec2 v_uv;
 in vec2 v_uv2;
 in vec3 v_world;
 in vec4 v_shadow;
+#ifdef NORMAL_MAP
+in vec3 v_tangent;
+in vec3 v_bitangent;
+uniform sampler2D u_normal_tex;
+uniform float u_normal_scale;
+#endif
+#ifdef TRIPLANAR
+in vec3 v_tri_pos;
+in vec3 v_tri_nrm;
+uniform vec4 u_uv1;
+uniform vec3 u_tri_offset;
+uniform float u_tri_sharp;
+uniform mat4 u_tri_model;
+#endif
+#ifdef RIM
+uniform float u_rim;
+uniform float u_rim_tint;
+#endif
+uniform float u_specular;
+uniform mat4 u_view;
+#define VIEW_MATRIX u_view
+#define INV_VIEW_MATRIX u_inv_view
 layout(location = 0) out vec4 o_color;
 uniform vec4 u_albedo;
 uniform float u_roughness;
@@ -172,7 +221,19 @@ uniform float TIME;
     s += SKY_FUNCS;
     s += R"(
 vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#ifdef TRIPLANAR
+vec3 tri_weights() {
+    vec3 w = pow(abs(normalize(v_tri_nrm)), vec3(u_tri_sharp));
+    return w / max(w.x + w.y + w.z, 1e-4);
+}
+vec3 tri_pos() { return v_tri_pos * u_uv1.xyz + u_tri_offset; }
+vec4 tri_sample(sampler2D t) {
+    vec3 w = tri_weights(), p = tri_pos();
+    return texture(t, p.zy) * w.x + texture(t, p.xz) * w.y + texture(t, p.xy) * w.z;
+}
+#endif
 #ifdef CUSTOM
+float SPECULAR;
 vec3 ALBEDO;
 float ALPHA;
 vec3 EMISSION;
@@ -219,7 +280,9 @@ void main() {
     base *= vec4(to_linear(v_color.rgb), v_color.a);
 #endif
 #ifdef ALBEDO_TEX
-#ifdef UV2_ALBEDO
+#if defined(TRIPLANAR)
+    vec4 tx = tri_sample(u_albedo_tex);
+#elif defined(UV2_ALBEDO)
     vec4 tx = texture(u_albedo_tex, v_uv2);
 #else
     vec4 tx = texture(u_albedo_tex, v_uv);
@@ -236,12 +299,45 @@ void main() {
 #endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
+    float spec = u_specular;
+#ifdef NORMAL_MAP
+#ifdef TRIPLANAR
+    {
+        // Whiteout blend of the three axis maps around the surface normal (in the triplanar space).
+        vec3 w = tri_weights(), p = tri_pos(), nt = normalize(v_tri_nrm);
+        vec3 tx = texture(u_normal_tex, p.zy).xyz * 2.0 - 1.0;
+        vec3 ty = texture(u_normal_tex, p.xz).xyz * 2.0 - 1.0;
+        vec3 tz = texture(u_normal_tex, p.xy).xyz * 2.0 - 1.0;
+        tx.xy *= u_normal_scale; ty.xy *= u_normal_scale; tz.xy *= u_normal_scale;
+        tx = vec3(tx.xy + nt.zy, abs(tx.z) * nt.x);
+        ty = vec3(ty.xy + nt.xz, abs(ty.z) * nt.y);
+        tz = vec3(tz.xy + nt.xy, abs(tz.z) * nt.z);
+        vec3 pn = normalize(tx.zyx * w.x + ty.xzy * w.y + tz.xyz * w.z);
+        // Back to view space: the triplanar normal's frame is the model (or world) frame.
+        vec3 dv = pn - nt;
+#ifdef TRIPLANAR_WORLD
+        n = normalize(n + mat3(u_view) * dv);
+#else
+        n = normalize(n + mat3(u_view) * (mat3(u_tri_model) * dv));
+#endif
+    }
+#else
+    {
+        vec3 t = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
+        t.xy *= u_normal_scale;
+        vec3 nn = normalize(mat3(normalize(v_tangent), normalize(v_bitangent), n) * t);
+        n = gl_FrontFacing ? nn : -nn;
+    }
+#endif
+#endif
 #ifdef CUSTOM
+    SPECULAR = spec;
     ALBEDO = albedo; ALPHA = alpha; EMISSION = emission; ROUGHNESS = rough; METALLIC = metal;
     UV = v_uv; UV2 = v_uv2; COLOR = v_color; NORMAL = n; VERTEX = v_pos_view; WORLD_POS = v_world;
     SCREEN_UV = gl_FragCoord.xy / u_screen; FRAGCOORD = gl_FragCoord;
     user_fragment();
     albedo = ALBEDO; alpha = ALPHA; emission = EMISSION; rough = ROUGHNESS; metal = METALLIC; n = normalize(NORMAL);
+    spec = SPECULAR;
 #endif
 #ifdef ALPHA_SCISSOR
     if (alpha < u_alpha_scissor) discard;
@@ -255,7 +351,7 @@ void main() {
     col = albedo + emission;
 #else
     vec3 v = normalize(-v_pos_view);
-    vec3 f0 = mix(vec3(0.04), albedo, metal);
+    vec3 f0 = mix(vec3(0.08 * spec), albedo, metal);
     vec3 diff = albedo * (1.0 - metal);
     col = vec3(0.0);
     if (u_sun_on == 1) {
@@ -281,6 +377,11 @@ void main() {
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
     vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
     col += diff * amb * (1.0 - fr) + refl * fr + emission;
+#ifdef RIM
+    float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
+    vec3 rim_src = (u_sun_on == 1 ? u_sun_color : vec3(0.0)) + amb;
+    col += rim_light * u_rim * mix(vec3(1.0), albedo, u_rim_tint) * rim_src;
+#endif
 #endif
     if (u_fog_on == 1) {
         float fd = length(v_pos_view) * u_fog_density;

@@ -324,3 +324,52 @@ TEST_F(RenderFixture, GlyphsFirstUsedAfterTheAtlasWasUploadedStillShow) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(RenderFixture, NormalMapsTurnTheLightAndTriplanarCoversEveryFace) {
+    cam->position = {0, 4, 0.01f};
+    cam->look_at({0, 0, 0});
+    // A normal map leaning every normal toward +X (tangent space x = 0.6).
+    Image nrm(4, 4, {0.8f, 0.5f, 0.8f, 1});
+    auto m = mat({0.7f, 0.7f, 0.7f});
+    m->normal_enabled = true;
+    m->normal_texture = Texture::from_image(nrm);
+    auto flat = mat({0.7f, 0.7f, 0.7f});
+    put(Mesh::plane({2, 2}), m, {-1.2f, 0, 0});
+    put(Mesh::plane({2, 2}), flat, {1.2f, 0, 0});
+    auto* sun = app->scene().root()->add<DirectionalLight>("sun");
+    sun->look_at({1, -1, 0});  // shines toward +X and down: lights faces leaning toward -X
+    Image a = frame();
+    sun->rotation = Quat();
+    sun->look_at({-1, -1, 0});
+    Image b = frame();
+    float mapped_a = luma(probe(a, {-1.2f, 0, 0})), mapped_b = luma(probe(b, {-1.2f, 0, 0}));
+    float flat_a = luma(probe(a, {1.2f, 0, 0})), flat_b = luma(probe(b, {1.2f, 0, 0}));
+    EXPECT_NEAR(flat_a, flat_b, 0.02f);
+    EXPECT_GT(std::fabs(mapped_a - mapped_b), 0.1f);
+
+    // Triplanar: a two-colour texture shows on the top of a box that has no such UVs.
+    app->scene().root()->remove_child(sun);
+    Image stripes(2, 2);
+    stripes.set_pixel(0, 0, {1, 0, 0});
+    stripes.set_pixel(0, 1, {1, 0, 0});
+    stripes.set_pixel(1, 0, {0, 0, 1});
+    stripes.set_pixel(1, 1, {0, 0, 1});
+    auto tri = mat({1, 1, 1});
+    tri->unshaded = true;
+    tri->albedo_texture = Texture::from_image(stripes);
+    tri->albedo_texture->filter = false;
+    tri->uv1_triplanar = true;
+    tri->uv1_world_triplanar = true;
+    tri->uv1_scale = {0.5f, 0.5f, 0.5f};
+    put(Mesh::box({3, 0.5f, 3}), tri, {0, 1, 0});
+    Image c = frame();
+    Color left = probe(c, {-0.5f, 1.25f, 0}), right = probe(c, {0.5f, 1.25f, 0});
+    EXPECT_NE(left.r > 0.5f, right.r > 0.5f);
+    EXPECT_NE(left.b > 0.5f, right.b > 0.5f);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -32,6 +32,9 @@ std::vector<std::shared_ptr<Material>> variant_materials() {
     add([](StandardMaterial& m) { m.transparency = Transparency::Alpha; m.blend = BlendMode::Add; });
     add([](StandardMaterial& m) { m.billboard = Billboard::Enabled; });
     add([](StandardMaterial& m) { m.billboard = Billboard::FixedY; });
+    add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.rim_enabled = true; });
+    add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.albedo_texture = tex; });
+    add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.uv1_world_triplanar = true; });
     auto sh = std::make_shared<Shader>("uniform float amp;\nuniform sampler2D noise_tex;\n",
                                        "VERTEX.y += amp * sin(TIME + VERTEX.x);",
                                        "ALBEDO = texture(noise_tex, UV).rgb * COLOR.rgb; ALPHA = 0.5;\nEMISSION = vec3(SCREEN_UV, 0.0);");
