@@ -207,6 +207,13 @@ void App::step(double real_dt) {
     }
     canvas_.clear();
     ++frames_;
+    ++fps_frames_;
+    fps_time_ += real_dt;
+    if (fps_time_ >= 1.0) {
+        fps_ = fps_frames_ / fps_time_;
+        fps_frames_ = 0;
+        fps_time_ = 0;
+    }
 
     for (size_t i = 0, n_w = waiters_.size(); i < n_w; ++i) {
         if (waiters_[i].frames <= 0) continue;

@@ -75,6 +75,8 @@ public:
     double delta() const { return delta_; }
     double real_delta() const { return real_delta_; }
     uint64_t frames_drawn() const { return frames_; }
+    // Rendered frames per real second, over the last whole second.
+    double fps() const { return fps_; }
     uint64_t ticks_done() const { return ticks_; }
     uint64_t ticks_msec() const;
     uint64_t ticks_usec() const;
@@ -125,6 +127,8 @@ private:
     int next_id_ = 1;
     double acc_ = 0, delta_ = 0, real_delta_ = 0, last_ = -1, start_time_ = 0;
     uint64_t frames_ = 0, ticks_ = 0;
+    double fps_ = 0, fps_time_ = 0;
+    int fps_frames_ = 0;
     bool quit_ = false;
     int exit_code_ = 0;
 };

@@ -47,6 +47,8 @@ public:
     virtual void set_window_mode(WindowMode m) {}
     virtual WindowMode window_mode() const { return WindowMode::Windowed; }
     virtual void set_vsync(bool on) {}
+    // Dots per inch of the screen the window is on (96 when unknown, as headless).
+    virtual float screen_dpi() const { return 96.f; }
 };
 
 // SDL2 window with a GL 3.3 core context; without a display it falls back to SDL's offscreen driver,

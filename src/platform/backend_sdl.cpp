@@ -96,6 +96,13 @@ void BackendSdl::set_vsync(bool on) {
     if (gl_) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+float BackendSdl::screen_dpi() const {
+    float ddpi = 0;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+    return 96.f;
+}
+
 const char* BackendSdl::video_driver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "";

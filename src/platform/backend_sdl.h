@@ -29,6 +29,7 @@ public:
     void set_window_mode(WindowMode m) override;
     WindowMode window_mode() const override { return mode_; }
     void set_vsync(bool on) override;
+    float screen_dpi() const override;
     // Which video driver SDL ended up with ("x11", "wayland", "offscreen", ...).
     const char* video_driver() const;
 

@@ -13,6 +13,7 @@ public:
     float fov = 70.f;  // vertical, degrees
     float near = 0.05f;
     float far = 400.f;
+    uint32_t cull_mask = 0xFFFFFFFFu;  // render layers this camera draws
 
     // Makes this the scene's drawing camera.
     void make_current();

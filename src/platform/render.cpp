@@ -866,6 +866,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     std::vector<std::pair<const Material*, DrawItem*>> opaque, trans;
     Frustum view_box(F.proj * F.view);
     for (auto& it : items) {
+        if (!(it.layers & cam->cull_mask)) continue;
         if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
         for (const Material* m = it.mat; m; m = m->next_pass.get()) {
             (m->is_transparent() ? trans : opaque).push_back({m, &it});

@@ -53,6 +53,13 @@ TEST_F(HeadlessApp, CallbacksKeepTheirOwnStateAndMayAddOrRemoveCallbacks) {
     EXPECT_EQ(seen, std::vector<int>({1, 2, 100, 100}));
 }
 
+TEST_F(HeadlessApp, FramesPerSecondOverTheLastSecond) {
+    EXPECT_EQ(app.fps(), 0.0);
+    for (int i = 0; i < 31; ++i) app.step(1.0 / 30.0);
+    EXPECT_NEAR(app.fps(), 30.0, 0.5);
+    EXPECT_FLOAT_EQ(app.backend().screen_dpi(), 96.f);
+}
+
 TEST_F(HeadlessApp, LongStallIsCappedInsteadOfSpiralling) {
     int ticks = 0;
     app.on_tick([&] { ++ticks; });

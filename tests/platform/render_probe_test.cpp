@@ -298,6 +298,11 @@ TEST_F(RenderFixture, ObjectsOutsideTheViewAreNotDrawn) {
     edge->position = {0, 0, 0};
     frame();
     EXPECT_EQ(app->renderer()->stats().draws, 2);
+    // The camera's cull mask leaves out whole layers.
+    edge->layers = 4;
+    cam->cull_mask = ~4u;
+    frame();
+    EXPECT_EQ(app->renderer()->stats().draws, 1);
 }
 
 }  // namespace
