@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "platform/material.h"
 #include "platform/mesh_instance.h"
@@ -119,6 +120,15 @@ std::shared_ptr<GltfModel> GltfModel::load(const std::string& path, std::string*
     if (auto dot = out->name.rfind('.'); dot != std::string::npos) out->name = out->name.substr(0, dot);
     if (!out->_read(&model, error)) return nullptr;
     return out;
+}
+
+std::shared_ptr<GltfModel> GltfModel::load_cached(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<GltfModel>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    auto m = load(path);
+    cache.emplace(path, m);
+    return m;
 }
 
 std::shared_ptr<GltfModel> GltfModel::load_from_memory(const uint8_t* data, size_t size, std::string* error) {

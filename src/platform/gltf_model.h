@@ -17,6 +17,8 @@ class GltfModel {
 public:
     // Null (and `error` set) when the file is missing or damaged.
     static std::shared_ptr<GltfModel> load(const std::string& path, std::string* error = nullptr);
+    // Loaded once per path for the whole run (failures too, so a missing file is tried once).
+    static std::shared_ptr<GltfModel> load_cached(const std::string& path);
     static std::shared_ptr<GltfModel> load_from_memory(const uint8_t* data, size_t size, std::string* error = nullptr);
 
     // A fresh node tree: a root named after the file, a "Skeleton" holding every joint as a bone, mesh

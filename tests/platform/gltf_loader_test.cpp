@@ -116,6 +116,15 @@ TEST(GltfModel, InstancesAreSkinnedTreesWithAPlayer) {
     EXPECT_FLOAT_EQ(body->blend_shape(1), 0.5f);
 }
 
+TEST(GltfModel, CachedLoadsShareOneModelPerPath) {
+    auto a = GltfModel::load_cached(GLB), b = GltfModel::load_cached(GLB);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, GltfModel::load(GLB));
+    EXPECT_EQ(GltfModel::load_cached("/nonexistent/a.glb"), nullptr);
+    EXPECT_EQ(GltfModel::load_cached("/nonexistent/a.glb"), nullptr);
+}
+
 TEST(GltfModel, MissingAndDamagedFilesAreRefused) {
     std::string err;
     EXPECT_EQ(GltfModel::load("/nonexistent/model.glb", &err), nullptr);
