@@ -17,6 +17,15 @@ void add_wear(Wear& w, std::string_view zone, double amount) {
     if (double* z = w.find(zone)) *z = std::min(1.0, *z + amount);
 }
 
+// Health, red health (never more than the health actually missing) and the combo counters of a hit
+// taken, standing or on the floor.
+void take_hit(Fighter& def, double dmg) {
+    def.hp -= dmg;
+    def.red = std::min(def.red + dmg * Match::RED_SHARE, def.max_hp - std::max(def.hp, 0.0));
+    def.combo += 1;
+    def.combo_dmg += dmg;
+}
+
 const std::string& element_of(const Fighter& f) {
     static const std::string none;
     return f.data ? f.data->element : none;
@@ -258,11 +267,8 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     if (counter) emit(FightEvent::counter_hit(att.side, def.x, def.y + 1.3));
     // Health, red health, wear and the combo.
     const int64_t stage0 = def.stage(zone);
-    def.hp -= dmg;
-    def.red = std::min(def.red + dmg * RED_SHARE, def.max_hp - std::max(def.hp, 0.0));
+    take_hit(def, dmg);
     add_wear(def.wear, zone, dmg * WEAR_PER_DMG);
-    def.combo += 1;
-    def.combo_dmg += dmg;
     def.move = nullptr;
     def.blocking = false;
     // Reaction.
@@ -362,10 +368,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
 void Match::_ground_hit(Fighter& att, Fighter& def, const MoveRecord& m, int64_t dir) {
     const double fdir = static_cast<double>(dir);
     const double dmg = m.dmg * std::max(0.4, 1.0 - 0.1 * static_cast<double>(def.combo)) * OTG_MULT;
-    def.hp -= dmg;
-    def.red = std::min(def.red + dmg * RED_SHARE, def.max_hp - std::max(def.hp, 0.0));
-    def.combo += 1;
-    def.combo_dmg += dmg;
+    take_hit(def, dmg);
     def.otg = true;
     def.stun = std::max<int64_t>(def.stun, 20);
     def.inv = std::max<int64_t>(def.inv, 20);
