@@ -388,7 +388,7 @@ std::unique_ptr<Node> GltfModel::instance() const {
         if (d.mesh >= 0) {
             auto mi = std::make_unique<MeshInstance>(meshes[d.mesh], d.name);
             if (d.skin >= 0 && sk) {
-                mi->skeleton = sk;
+                mi->set_skeleton(sk);
                 mi->skin = skins[d.skin];
             }
             n = std::move(mi);

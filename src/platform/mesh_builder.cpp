@@ -124,7 +124,7 @@ std::shared_ptr<Mesh> merge_static_meshes(Node* root, const Mat4& into_space) {
     std::vector<Material*> order;
     std::function<void(Node*)> visit = [&](Node* n) {
         if (!n->visible) return;
-        if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh && !mi->skeleton) {
+        if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh && !mi->skeleton()) {
             Mat4 xf = into_space * mi->global_matrix();
             for (int s = 0; s < mi->mesh->surface_count(); ++s) {
                 std::shared_ptr<Material> m = mi->active_material(s);

@@ -1,6 +1,8 @@
 // A node that draws a mesh: material overrides, shadow casting, skinning by a skeleton, blend-shape weights.
 #include "platform/mesh_instance.h"
 
+#include "platform/skeleton.h"
+
 namespace velmora {
 
 void MeshInstance::set_surface_override(int s, std::shared_ptr<Material> m) {
@@ -19,6 +21,13 @@ std::shared_ptr<Material> MeshInstance::active_material(int s) const {
     if (mesh && s >= 0 && s < mesh->surface_count()) return mesh->surface_material(s);
     return nullptr;
 }
+
+void MeshInstance::set_skeleton(Skeleton* s) {
+    skeleton_ = s;
+    skeleton_life_ = s ? s->life() : std::weak_ptr<const bool>();
+}
+
+Skeleton* MeshInstance::skeleton() const { return skeleton_life_.expired() ? nullptr : skeleton_; }
 
 void MeshInstance::set_blend_shape(int i, float w) {
     if (i < 0) return;

@@ -25,7 +25,9 @@ public:
     bool cast_shadow = true;
 
     // Skinning: the skeleton that poses this mesh and the bind list (bone per joint, inverse bind).
-    Skeleton* skeleton = nullptr;
+    // A freed skeleton reads as none.
+    void set_skeleton(Skeleton* s);
+    Skeleton* skeleton() const;
     std::shared_ptr<Skin> skin;
 
     void set_surface_override(int surface, std::shared_ptr<Material> m);
@@ -42,6 +44,10 @@ public:
     // Renderer cache for CPU-applied blend shapes.
     struct Morph;
     std::shared_ptr<Morph> morph;
+
+private:
+    Skeleton* skeleton_ = nullptr;
+    std::weak_ptr<const bool> skeleton_life_;
 };
 
 }  // namespace velmora

@@ -501,7 +501,7 @@ static void ensure_shadow(Renderer::Impl& I, int size) {
 
 static std::vector<Mat4> palette_of(const MeshInstance& mi) {
     std::vector<Mat4> pal;
-    const Skeleton* sk = mi.skeleton;
+    const Skeleton* sk = mi.skeleton();
     if (!sk) return pal;
     Mat4 to_mesh = mi.global_matrix().inverse() * sk->global_matrix();
     if (mi.skin) {
@@ -727,7 +727,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh) {
             Mat4 model = mi->global_matrix();
             const std::vector<Mat4>* pal = nullptr;
-            if (mi->skeleton) {
+            if (mi->skeleton()) {
                 auto& p = I.palettes[mi];
                 p = palette_of(*mi);
                 pal = &p;

@@ -1,6 +1,7 @@
 // A skeleton: named bones with parents, rest placements and settable poses (relative to the parent).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     void reset_bone_poses();
     // Pose relative to the skeleton node.
     Transform bone_global_pose(int i) const;
+    // Expires when the skeleton is freed (mesh instances watch it).
+    std::weak_ptr<const bool> life() const { return life_; }
 
 private:
     struct Bone {
@@ -46,6 +49,7 @@ private:
     std::vector<Bone> bones_;
     mutable std::vector<Transform> global_;
     mutable bool dirty_ = true;
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 // The bind list of a skinned mesh: for each joint a bone (by renamable bind name) and its inverse bind.

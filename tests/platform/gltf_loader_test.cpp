@@ -83,7 +83,7 @@ TEST(GltfModel, InstancesAreSkinnedTreesWithAPlayer) {
     EXPECT_EQ(sk->bone_count(), 9);
     auto* body = dynamic_cast<MeshInstance*>(a->find_child("Body"));
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->skeleton, sk);
+    EXPECT_EQ(body->skeleton(), sk);
     EXPECT_EQ(body->mesh, dynamic_cast<MeshInstance*>(b->find_child("Body"))->mesh);  // shared
     auto* ap = dynamic_cast<AnimationPlayer*>(a->find_child("AnimationPlayer"));
     ASSERT_TRUE(ap);

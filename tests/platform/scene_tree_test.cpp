@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/mesh_instance.h"
 #include "platform/scene.h"
 #include "platform/skeleton.h"
 
@@ -140,6 +141,17 @@ TEST(Skeleton, PosesComposeAndAttachmentsFollowTheBone) {
     sk->reset_bone_poses();
     s.process(0.0);
     EXPECT_NEAR(att->global_position().y, 1, 1e-5);
+}
+
+TEST(Skeleton, MeshInstancesLetGoOfAFreedSkeleton) {
+    Scene s;
+    auto* sk = s.root()->add<Skeleton>("Skeleton");
+    auto* mi = s.root()->add<MeshInstance>(Mesh::box());
+    mi->set_skeleton(sk);
+    EXPECT_EQ(mi->skeleton(), sk);
+    sk->queue_free();
+    s.flush_frees();
+    EXPECT_EQ(mi->skeleton(), nullptr);
 }
 
 }  // namespace
