@@ -254,6 +254,8 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     else if (m.limb == "leg")
         limb = 1.0 - LIMB_PENALTY * att.wear.legs;
     const MoveRecord* dm = def.move;
+    // Counter hit up to and including the defender's first active frame; punish from the second
+    // recovery frame on (move frame startup + active, the first recovery frame, is neither).
     const bool punish = dm && def.move_frame > dm->startup + dm->active && !dm->air;
     const bool counter = dm && !punish && def.move_frame <= dm->startup && !dm->air && !dm->grapple;
     double dmg = m.dmg * scale;
@@ -341,6 +343,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
             emit(FightEvent::floor(def.side, def.x));
         } else {
             def.set_state(FighterState::hitstun);
+            // combo already counts this hit, so even a first hit stuns one frame under the move's hitstun.
             def.stun = std::max<int64_t>(8, m.hitstun - def.combo) + (counter ? COUNTER_STUN : 0);
             if (heavy && counter) def.react_kind = "crumple";
         }
