@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 std::vector<std::string> scenario_files() {
-    static const char* PREFIXES[] = {"setup_", "motion_", "control_"};
+    static const char* PREFIXES[] = {"setup_", "motion_", "control_", "audit_control_"};
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(VELMORA_TEST_DATA)) {
         const std::string name = e.path().filename().string();
