@@ -45,6 +45,14 @@ void Match::_physics(Fighter& f) {
         }
     }
 
+    // Knocked down, tagging in or knocked out: gravity until resting on the floor, never below it.
+    auto fall = [&f] {
+        if (f.y > 0.0 || f.vy != 0.0) {
+            f.vy -= G * DT;
+            f.y = std::max(0.0, f.y + f.vy * DT);
+            if (f.y <= 0.0) f.vy = 0.0;
+        }
+    };
     switch (f.state) {
         case FS::jump: {
             f.vy -= G * DT;
@@ -135,11 +143,7 @@ void Match::_physics(Fighter& f) {
             f.stun -= 1;
             f.x += f.vx * DT;
             f.vx *= 0.85;
-            if (f.y > 0.0 || f.vy != 0.0) {
-                f.vy -= G * DT;
-                f.y = std::max(0.0, f.y + f.vy * DT);
-                if (f.y <= 0.0) f.vy = 0.0;
-            }
+            fall();
             if (f.stun <= 0 && f.y <= 0.0) {
                 f.set_state(FS::idle);
                 f.reset_combo();
@@ -149,11 +153,7 @@ void Match::_physics(Fighter& f) {
         case FS::exhausted:
             f.x += f.vx * DT;
             f.vx *= 0.9;
-            if (f.y > 0.0 || f.vy != 0.0) {
-                f.vy -= G * DT;
-                f.y = std::max(0.0, f.y + f.vy * DT);
-                if (f.y <= 0.0) f.vy = 0.0;
-            }
+            fall();
             break;
         default:   // idle, walk, crouch, attack
             f.x += f.vx * DT;
