@@ -21,6 +21,20 @@ void Particles::restart() {
     started_ = true;
     emitting = true;
     rng_ = seed;
+    // Pre-run in small steps so the cloud looks as if it had always been there.
+    for (float t = 0; t < preprocess; t += 1.f / 30) _step(std::min(1.f / 30, preprocess - t));
+}
+
+std::shared_ptr<Material> Particles::draw_material() const {
+    if (material) return material;
+    if (mesh && mesh->surface_count() > 0) return mesh->surface_material(0);
+    return nullptr;
+}
+
+Vec2 Particles::draw_size() const {
+    if (!mesh) return quad_size;
+    Vec3 s = mesh->aabb().size();
+    return {s.x, s.y > 0 ? s.y : s.z};
 }
 
 int Particles::alive_count() const {
@@ -39,10 +53,15 @@ void Particles::_spawn(Particle& p) {
     Vec3 d = dir * z + t * (r * std::cos(phi)) + b * (r * std::sin(phi));
     float speed = velocity_min + (velocity_max - velocity_min) * _rand();
     Vec3 off;
-    if (emission_sphere_radius > 0) {
+    if (emission_box.x > 0 || emission_box.y > 0 || emission_box.z > 0) {
+        off = {(_rand() * 2 - 1) * emission_box.x, (_rand() * 2 - 1) * emission_box.y, (_rand() * 2 - 1) * emission_box.z};
+    } else if (emission_sphere_radius > 0) {
         Vec3 q{_rand() * 2 - 1, _rand() * 2 - 1, _rand() * 2 - 1};
         off = q.normalized() * (emission_sphere_radius * std::cbrt(_rand()));
     }
+    const float deg = PI_F / 180.f;
+    p.angle = (angle_min + (angle_max - angle_min) * _rand()) * deg;
+    p.spin = (angular_velocity_min + (angular_velocity_max - angular_velocity_min) * _rand()) * deg;
     p.alive = true;
     p.age = 0;
     p.life = std::max(lifetime * (1 - lifetime_randomness * _rand()), 1e-3f);
@@ -62,7 +81,10 @@ void Particles::process(double delta) {
         if (!emitting) return;
         restart();
     }
-    float dt = float(delta);
+    _step(float(delta));
+}
+
+void Particles::_step(float dt) {
     int n = int(parts_.size());
     if (n != std::max(amount, 0)) { restart(); n = int(parts_.size()); }
     // Particles of a cycle are released evenly over the lifetime, or all at once with explosiveness 1.
@@ -94,6 +116,7 @@ void Particles::process(double delta) {
             p.vel = sp > 0 ? p.vel * (ns / sp) : p.vel;
         }
         p.pos += p.vel * dt;
+        p.angle += p.spin * dt;
     }
 }
 
@@ -126,12 +149,20 @@ float Particles::scale_at(float t) const {
 void Particles::build_quads(const Mat4& cam, SurfaceArrays& out) const {
     Vec3 right = cam.dir({1, 0, 0}).normalized(), up = cam.dir({0, 1, 0}).normalized(), back = cam.dir({0, 0, 1}).normalized();
     Mat4 g = local_coords ? global_matrix() : Mat4();
-    for (auto& p : parts_) {
-        if (!p.alive) continue;
+    Vec2 size = draw_size();
+    // In the order of emission: the oldest first.
+    std::vector<const Particle*> order;
+    for (auto& p : parts_)
+        if (p.alive) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Particle* a, const Particle* b) { return a->age > b->age; });
+    for (const Particle* pp : order) {
+        const Particle& p = *pp;
         float t = p.age / p.life;
         float s = p.scale * scale_at(t);
         Vec3 c = g.point(p.pos);
-        Vec3 rx = right * (quad_size.x * 0.5f * s), uy = up * (quad_size.y * 0.5f * s);
+        float ca = std::cos(p.angle), sa = std::sin(p.angle);
+        Vec3 r2 = right * ca + up * sa, u2 = up * ca - right * sa;
+        Vec3 rx = r2 * (size.x * 0.5f * s), uy = u2 * (size.y * 0.5f * s);
         Color col = color_at(t);
         uint32_t b = uint32_t(out.vertices.size());
         Vec3 corners[4] = {c - rx - uy, c + rx - uy, c + rx + uy, c - rx + uy};

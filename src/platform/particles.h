@@ -30,6 +30,10 @@ public:
     Vec3 gravity{0, -9.8f, 0};
     float damping_min = 0.f, damping_max = 0.f;  // velocity lost per second
     float emission_sphere_radius = 0.f;
+    Vec3 emission_box{0, 0, 0};      // half extents of a box the particles start in (used when non-zero)
+    float preprocess = 0.f;          // seconds simulated at once when (re)started: a full cloud at once
+    float angle_min = 0.f, angle_max = 0.f;                        // initial spin, degrees
+    float angular_velocity_min = 0.f, angular_velocity_max = 0.f;  // degrees per second
 
     float scale_min = 1.f, scale_max = 1.f;
     // (age fraction, factor) points, linearly interpolated; empty: constant 1.
@@ -40,6 +44,10 @@ public:
 
     Vec2 quad_size{0.2f, 0.2f};  // camera-facing quads
     std::shared_ptr<Material> material;
+    // The drawn shape: its size sets the quads' and its first surface material is used without `material`.
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> draw_material() const;
+    Vec2 draw_size() const;
     uint32_t seed = 1;
 
     // Starts a fresh cycle (a one-shot burst again).
@@ -49,6 +57,7 @@ public:
     struct Particle {
         Vec3 pos, vel;
         float age = 0, life = 1, scale = 1, damping = 0;
+        float angle = 0, spin = 0;  // radians, radians per second
         bool alive = false;
     };
     const std::vector<Particle>& particles() const { return parts_; }
@@ -60,6 +69,7 @@ public:
 
 private:
     void _spawn(Particle& p);
+    void _step(float dt);
     float _rand();
     std::vector<Particle> parts_;
     double cycle_ = 0;

@@ -766,7 +766,8 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
                 upload(*g, quads, PrimitiveType::Triangles, nullptr, nullptr);
                 DrawItem it;
                 it.gpu = g;
-                it.mat = pe->material ? pe->material.get() : const_cast<StandardMaterial*>(&default_material());
+                auto pm = pe->draw_material();
+                it.mat = pm ? pm.get() : const_cast<StandardMaterial*>(&default_material());
                 it.layers = pe->layers;
                 it.cast_shadow = false;
                 it.particles = true;

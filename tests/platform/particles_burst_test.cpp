@@ -1,6 +1,8 @@
 // CPU particles: one-shot bursts and restarts, gravity and damping, ramps and curves, world space.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/particles.h"
 #include "platform/scene.h"
 
@@ -96,6 +98,50 @@ TEST(Particles, ColourRampAndSizeCurve) {
     EXPECT_FLOAT_EQ(mid.a, 0.5f);
     EXPECT_FLOAT_EQ(p.scale_at(0.25f), 1.5f);
     EXPECT_FLOAT_EQ(p.scale_at(2.f), 0.f);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(Particles, BoxEmissionPreRunSpinAndDrawnShape) {
+    Scene s;
+    auto* p = s.root()->add<Particles>("mist");
+    p->amount = 30;
+    p->lifetime = 14.f;
+    p->emission_box = {2, 0.5f, 1};
+    p->velocity_min = p->velocity_max = 0.f;
+    p->gravity = {0, 0, 0};
+    p->preprocess = 14.f;
+    p->angular_velocity_min = p->angular_velocity_max = 90.f;
+    p->restart();
+    // Pre-run: a full cloud before the first frame.
+    EXPECT_GE(p->alive_count(), 28);
+    for (auto& q : p->particles()) {
+        if (!q.alive) continue;
+        EXPECT_LE(std::fabs(q.pos.x), 2.f + 1e-4);
+        EXPECT_LE(std::fabs(q.pos.y), 0.5f + 1e-4);
+        EXPECT_LE(std::fabs(q.pos.z), 1.f + 1e-4);
+    }
+    // A particle in mid-life turns at its spin speed.
+    size_t k = 0;
+    while (k < p->particles().size() && !(p->particles()[k].alive && p->particles()[k].age > 1.f && p->particles()[k].age < 10.f)) ++k;
+    ASSERT_LT(k, p->particles().size());
+    float a0 = p->particles()[k].angle;
+    s.process(0.5);
+    EXPECT_NEAR(p->particles()[k].angle - a0, PI_F / 4, 1e-3);
+    // The drawn shape gives the quad size and, without a material of its own, the material.
+    auto quad = Mesh::quad({2, 3});
+    auto m = std::make_shared<StandardMaterial>();
+    quad->surface_set_material(0, m);
+    p->mesh = quad;
+    EXPECT_EQ(p->draw_material(), m);
+    EXPECT_EQ(p->draw_size(), Vec2(2, 3));
+    auto own = std::make_shared<StandardMaterial>();
+    p->material = own;
+    EXPECT_EQ(p->draw_material(), own);
 }
 
 }  // namespace
