@@ -278,8 +278,23 @@ bool GltfModel::_read(const void* mp, std::string* error) {
             if (j >= 0 && j < int(m.nodes.size())) is_joint[j] = true;
     std::vector<int> parent(m.nodes.size(), -1);
     for (size_t i = 0; i < m.nodes.size(); ++i)
-        for (int c : m.nodes[i].children)
-            if (c >= 0 && c < int(m.nodes.size())) parent[c] = int(i);
+        for (int c : m.nodes[i].children) {
+            if (c < 0 || c >= int(m.nodes.size())) continue;
+            // Nodes form separate trees: a second parent (or a cycle, below) is a damaged file.
+            if (parent[c] >= 0 || c == int(i)) {
+                if (error) *error = "node " + std::to_string(c) + " has more than one parent";
+                return false;
+            }
+            parent[c] = int(i);
+        }
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+        size_t steps = 0;
+        for (int p = parent[i]; p >= 0; p = parent[p])
+            if (++steps > m.nodes.size()) {
+                if (error) *error = "node hierarchy has a cycle";
+                return false;
+            }
+    }
     std::function<void(int)> add_joint = [&](int n) {
         if (joint_of[n] >= 0) return;
         int p = parent[n];

@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include <tiny_gltf.h>
 
 #include "platform/gltf_model.h"
 #include "platform/mesh_instance.h"
@@ -138,6 +141,59 @@ TEST(GltfModel, MissingAndDamagedFilesAreRefused) {
     std::vector<uint8_t> junk(64, 0x41);
     EXPECT_EQ(GltfModel::load_from_memory(junk.data(), junk.size(), &err), nullptr);
     EXPECT_EQ(GltfModel::load_from_memory(nullptr, 0, &err), nullptr);
+}
+
+// A file whose nodes loop (0 -> 1 -> 0) or share a child is refused, not followed forever.
+TEST(GltfModel, CyclicOrSharedNodesAreRefused) {
+    for (int variant = 0; variant < 2; ++variant) {
+        tinygltf::Model m;
+        m.asset.version = "2.0";
+        m.nodes.resize(3);
+        m.nodes[0].name = "a";
+        m.nodes[1].name = "b";
+        m.nodes[2].name = "c";
+        if (variant == 0) {
+            m.nodes[0].children = {1};
+            m.nodes[1].children = {0};
+        } else {
+            m.nodes[0].children = {2};
+            m.nodes[1].children = {2};
+        }
+        tinygltf::Scene sc;
+        sc.nodes = {0};
+        m.scenes.push_back(sc);
+        std::stringstream out;
+        tinygltf::TinyGLTF w;
+        ASSERT_TRUE(w.WriteGltfSceneToStream(&m, out, false, true));
+        std::string bytes = out.str();
+        std::string err;
+        EXPECT_EQ(GltfModel::load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &err), nullptr);
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(GltfModel, CorruptedBytesNeverThrowOrCrash) {
+    std::ifstream f(GLB, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(bytes.size(), 200u);
+    uint32_t rng = 12345;
+    int loaded = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> b = bytes;
+        for (int k = 0; k < 1 + round % 8; ++k) {
+            rng = rng * 1664525u + 1013904223u;
+            size_t at = rng % b.size();
+            rng = rng * 1664525u + 1013904223u;
+            b[at] = uint8_t(rng >> 24);
+        }
+        std::shared_ptr<GltfModel> m;
+        EXPECT_NO_THROW(m = GltfModel::load_from_memory(b.data(), b.size()));
+        if (m) {
+            ++loaded;
+            EXPECT_NO_THROW(m->instance());
+        }
+    }
+    EXPECT_GT(loaded, 0);  // many flips land in data and still load
 }
 
 }  // namespace
