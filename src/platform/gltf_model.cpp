@@ -172,9 +172,13 @@ bool GltfModel::_read(const void* mp, std::string* error) {
     };
 
     for (const auto& gm : m.materials) {
-        auto sm = std::make_shared<StandardMaterial>();
-        sm->name = gm.name;
         const auto& pbr = gm.pbrMetallicRoughness;
+        // A packed roughness-metallic texture makes the ORM variant, as the format packs it.
+        std::shared_ptr<StandardMaterial> sm;
+        if (pbr.metallicRoughnessTexture.index >= 0) sm = std::make_shared<OrmMaterial>();
+        else sm = std::make_shared<StandardMaterial>();
+        sm->name = gm.name;
+        sm->orm_texture = tex_of(pbr.metallicRoughnessTexture.index);
         if (pbr.baseColorFactor.size() == 4)
             sm->albedo = {to_srgb(float(pbr.baseColorFactor[0])), to_srgb(float(pbr.baseColorFactor[1])),
                           to_srgb(float(pbr.baseColorFactor[2])), float(pbr.baseColorFactor[3])};

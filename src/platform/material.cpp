@@ -25,6 +25,8 @@ std::vector<std::pair<std::string, int>> StandardMaterial::flag_settings() const
         {"normal_enabled", normal_enabled},
         {"rim_enabled", rim_enabled},
         {"shading_mode", unshaded ? 0 : 1},
+        {"texture_filter", static_cast<int>(texture_filter)},
+        {"texture_repeat", texture_repeat},
         {"transparency", static_cast<int>(transparency)},
         {"use_uv2_for_albedo", use_uv2_for_albedo},
         {"uv1_triplanar", uv1_triplanar},
@@ -48,6 +50,8 @@ bool StandardMaterial::set_flag(const std::string& n, int v) {
     else if (n == "uv1_triplanar") uv1_triplanar = v != 0;
     else if (n == "uv1_world_triplanar") uv1_world_triplanar = v != 0;
     else if (n == "shading_mode" && in(1)) unshaded = v == 0;
+    else if (n == "texture_filter" && in(3)) texture_filter = static_cast<TextureFilter>(v);
+    else if (n == "texture_repeat") texture_repeat = v != 0;
     else if (n == "transparency" && in(2)) transparency = static_cast<Transparency>(v);
     else if (n == "use_uv2_for_albedo") use_uv2_for_albedo = v != 0;
     else if (n == "vertex_color_is_srgb") vertex_color_is_srgb = v != 0;
@@ -59,11 +63,22 @@ bool StandardMaterial::set_flag(const std::string& n, int v) {
 std::vector<std::pair<std::string, bool>> StandardMaterial::texture_slots() const {
     return {{"albedo_texture", albedo_texture != nullptr},
             {"emission_texture", emission_texture != nullptr},
-            {"normal_texture", normal_texture != nullptr}};
+            {"normal_texture", normal_texture != nullptr},
+            {"orm_texture", orm_texture != nullptr}};
+}
+
+std::shared_ptr<StandardMaterial> StandardMaterial::duplicate() const {
+    std::shared_ptr<StandardMaterial> m;
+    if (dynamic_cast<const OrmMaterial*>(this)) m = std::make_shared<OrmMaterial>();
+    else m = std::make_shared<StandardMaterial>();
+    uint64_t keep = m->id();
+    *m = *this;
+    m->set_id(keep);
+    return m;
 }
 
 std::string StandardMaterial::variant_key() const {
-    std::string k = "std";
+    std::string k = class_name();
     for (auto& [n, v] : flag_settings()) k += ";" + n + "=" + std::to_string(v);
     for (auto& [n, v] : texture_slots()) k += ";" + n + "=" + (v ? "1" : "0");
     return k;

@@ -21,6 +21,7 @@ enum class CullMode { Back, Front, Disabled };
 enum class Transparency { Disabled, Alpha, AlphaScissor };
 enum class Billboard { Disabled, Enabled, FixedY };
 enum class DepthDraw { Opaque, Always, Never };
+enum class TextureFilter { Nearest, Linear, LinearMipmaps, LinearMipmapsAnisotropic };
 
 class Material {
 public:
@@ -36,6 +37,9 @@ public:
 
 protected:
     Material();
+    Material(const Material& o) = default;
+    Material& operator=(const Material& o) = default;
+    void set_id(uint64_t id) { id_ = id; }
 
 private:
     uint64_t id_;
@@ -77,9 +81,15 @@ public:
     bool use_uv2_for_albedo = false;
     Vec3 uv1_scale{1, 1, 1};
     Vec3 uv1_offset{0, 0, 0};
+    // How this material's textures are sampled (whatever the textures' own settings).
+    TextureFilter texture_filter = TextureFilter::LinearMipmaps;
+    bool texture_repeat = true;
+    // Occlusion (red), roughness (green) and metallic (blue) in one picture, as glTF packs them.
+    std::shared_ptr<Texture> orm_texture;
 
     bool is_unshaded() const override { return unshaded; }
     bool is_transparent() const override { return transparency == Transparency::Alpha || blend != BlendMode::Mix; }
+    std::shared_ptr<StandardMaterial> duplicate() const;
 
     // Every boolean or enumerated setting by name, for describing and rebuilding variants.
     std::vector<std::pair<std::string, int>> flag_settings() const;
@@ -88,6 +98,12 @@ public:
     std::vector<std::pair<std::string, bool>> texture_slots() const;
     // The program variant this material needs (switches and modes only).
     std::string variant_key() const;
+};
+
+// The standard material whose roughness, metallic and occlusion come from one packed texture.
+class OrmMaterial : public StandardMaterial {
+public:
+    const char* class_name() const override { return "ORMMaterial3D"; }
 };
 
 using ShaderParam = std::variant<float, int, Vec2, Vec3, Vec4, Color, std::shared_ptr<Texture>>;

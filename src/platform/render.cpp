@@ -52,6 +52,7 @@ struct Mesh::Gpu {
 struct Texture::Gpu {
     GLuint id = 0;
     int w = 0, h = 0;
+    bool mips = false;
     uint64_t version = 0;
     int generation = g_current_generation;
     ~Gpu() {
@@ -80,7 +81,7 @@ const char* U_NAMES[U_COUNT] = {
     "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias", "u_specular", "u_normal_scale", "u_rim", "u_rim_tint",
     "u_tri_offset", "u_tri_sharp", "u_tri_model"};
 
-constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_CUSTOM = 5;
+constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
 
 void prepare(GlProgram* p) {
     if (p->fixed_ready) return;
@@ -93,6 +94,7 @@ void prepare(GlProgram* p) {
     unit("u_shadow_map", UNIT_SHADOW);
     unit("u_panorama", UNIT_PANO);
     unit("u_normal_tex", UNIT_NORMAL);
+    unit("u_orm_tex", UNIT_ORM);
     GLuint bi = glGetUniformBlockIndex(p->id, "Bones");
     if (bi != GL_INVALID_INDEX) glUniformBlockBinding(p->id, bi, 0);
     p->fixed_ready = true;
@@ -139,6 +141,8 @@ struct Renderer::Impl {
     GLuint canvas_vao = 0, canvas_vbo = 0;
     size_t canvas_bytes = 0;
     std::vector<std::shared_ptr<Mesh::Gpu>> particle_pool;
+    GLuint samplers[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    float max_aniso = 0;
     std::map<const MeshInstance*, std::vector<Mat4>> palettes;
 
     explicit Impl(bool e) : es(e), progs(e) {}
@@ -170,6 +174,21 @@ Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     if (es && !has_extension("GL_EXT_color_buffer_float")) I.hdr_format = GL_RGBA8;
+    if (has_extension("GL_EXT_texture_filter_anisotropic") || has_extension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(0x84FF /* MAX_TEXTURE_MAX_ANISOTROPY */, &I.max_aniso);
+    for (int f = 0; f < 4; ++f)
+        for (int r = 0; r < 2; ++r) {
+            GLuint smp;
+            glGenSamplers(1, &smp);
+            GLint minf = f == 0 ? GL_NEAREST : f == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+            glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
+            glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, f == 0 ? GL_NEAREST : GL_LINEAR);
+            GLint wrap = r ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+            if (f == 3 && I.max_aniso > 1) glSamplerParameterf(smp, 0x84FE /* TEXTURE_MAX_ANISOTROPY */, std::min(I.max_aniso, 8.f));
+            I.samplers[f][r] = smp;
+        }
     glGenVertexArrays(1, &I.canvas_vao);
     glGenBuffers(1, &I.canvas_vbo);
     ok_ = true;
@@ -189,6 +208,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &I.canvas_vao);
         glDeleteBuffers(1, &I.canvas_vbo);
         glDeleteBuffers(1, &I.bones_ubo);
+        for (auto& row : I.samplers) glDeleteSamplers(2, row);
     }
     impl_.reset();
     --g_live_renderers;
@@ -221,6 +241,7 @@ static GLuint texture_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        g.mips = mips;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : t->filter ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filter ? GL_LINEAR : GL_NEAREST);
     }
@@ -360,6 +381,7 @@ static std::string defines_for(const Material& m, bool skinned, bool shadow, boo
         if (st->albedo_texture && st->use_uv2_for_albedo) d += "#define UV2_ALBEDO\n";
         if (st->emission_enabled && st->emission_texture) d += "#define EMISSION_TEX\n";
         if (st->normal_enabled && st->normal_texture) d += "#define NORMAL_MAP\n";
+        if (st->orm_texture) d += "#define ORM_TEX\n";
         if (st->rim_enabled) d += "#define RIM\n";
         if (st->uv1_triplanar) d += "#define TRIPLANAR\n";
         if (st->uv1_triplanar && st->uv1_world_triplanar) d += "#define TRIPLANAR_WORLD\n";
@@ -609,8 +631,21 @@ static void set_cull(CullMode c) {
     glCullFace(c == CullMode::Back ? GL_BACK : GL_FRONT);
 }
 
-static void set_material(GlProgram* p, const Material& m, GLuint white, bool shadow_pass) {
+// Binds a texture with the sampler the material asks for (mipmapped filters only where mipmaps exist).
+static void bind_texture(int unit, const std::shared_ptr<Texture>& t, GLuint white, const GLuint (*samplers)[2],
+                         TextureFilter f, bool repeat) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLuint id = texture_id(t, white);
+    glBindTexture(GL_TEXTURE_2D, id);
+    int fi = static_cast<int>(f);
+    bool mips = id != white && t && t->gpu && t->gpu->mips;
+    if (!mips && fi > 1) fi = 1;
+    glBindSampler(unit, samplers[fi][repeat ? 1 : 0]);
+}
+
+static void set_material(GlProgram* p, const Material& m, GLuint white, bool shadow_pass, const GLuint (*samplers)[2]) {
     const int* u = p->fixed;
+    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
     if (auto* st = dynamic_cast<const StandardMaterial*>(&m)) {
         Color a = st->albedo.linear();
         glUniform4f(u[U_ALBEDO], a.r, a.g, a.b, a.a);
@@ -630,12 +665,10 @@ static void set_material(GlProgram* p, const Material& m, GLuint white, bool sha
         glUniform1f(u[U_NORMAL_SCALE], st->normal_scale);
         glUniform1f(u[U_RIM], st->rim);
         glUniform1f(u[U_RIM_TINT], st->rim_tint);
-        glActiveTexture(GL_TEXTURE0 + UNIT_NORMAL);
-        glBindTexture(GL_TEXTURE_2D, texture_id(st->normal_texture, white));
-        glActiveTexture(GL_TEXTURE0 + UNIT_ALBEDO);
-        glBindTexture(GL_TEXTURE_2D, texture_id(st->albedo_texture, white));
-        glActiveTexture(GL_TEXTURE0 + UNIT_EMISSION);
-        glBindTexture(GL_TEXTURE_2D, texture_id(st->emission_texture, white));
+        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, st->texture_filter, st->texture_repeat);
+        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, st->texture_filter, st->texture_repeat);
+        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, st->texture_filter, st->texture_repeat);
+        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, st->texture_filter, st->texture_repeat);
         if (!shadow_pass) {
             set_blend(st->blend, st->is_transparent());
             set_cull(st->cull);
@@ -836,7 +869,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
             GlProgram* p = program_for(I.progs, *it.mat, it.bones != nullptr, true, false);
             if (!p) continue;
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
-            set_material(p, *it.mat, I.white_tex, true);
+            set_material(p, *it.mat, I.white_tex, true, I.samplers);
             glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
             bind_bones(it.bones);
             draw_gpu(*it.gpu);
@@ -888,7 +921,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
             GlProgram* p = program_for(I.progs, *m, it->bones != nullptr, false, it->particles);
             if (!p) continue;
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
-            set_material(p, *m, I.white_tex, false);
+            set_material(p, *m, I.white_tex, false, I.samplers);
             glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it->model.m);
             if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it->model.m);
             bool sun_on = F.sun && (F.sun->cull_mask & it->layers);
@@ -963,6 +996,8 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.hdr_fbo);
         glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+
+    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
 
     // Post: glow, then tone mapping into the final picture.
     glDisable(GL_DEPTH_TEST);

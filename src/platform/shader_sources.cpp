@@ -188,6 +188,9 @@ uniform mat4 u_tri_model;
 uniform float u_rim;
 uniform float u_rim_tint;
 #endif
+#ifdef ORM_TEX
+uniform sampler2D u_orm_tex;
+#endif
 uniform float u_specular;
 uniform mat4 u_view;
 #define VIEW_MATRIX u_view
@@ -294,6 +297,13 @@ void main() {
     float rough = u_roughness;
     float metal = u_metallic;
     vec3 emission = u_emission;
+    float ao = 1.0;
+#ifdef ORM_TEX
+    vec3 orm = texture(u_orm_tex, v_uv).rgb;
+    ao = orm.r;
+    rough *= orm.g;
+    metal *= orm.b;
+#endif
 #ifdef EMISSION_TEX
     emission *= to_linear(texture(u_emission_tex, v_uv).rgb);
 #endif
@@ -376,7 +386,7 @@ void main() {
     float nv = max(dot(n, v), 0.0);
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
     vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
-    col += diff * amb * (1.0 - fr) + refl * fr + emission;
+    col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
 #ifdef RIM
     float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
     vec3 rim_src = (u_sun_on == 1 ? u_sun_color : vec3(0.0)) + amb;

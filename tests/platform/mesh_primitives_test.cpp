@@ -192,6 +192,14 @@ TEST(MaterialCache, OneMaterialPerKeyForTheRun) {
     EXPECT_NE(x.variant_key(), y.variant_key());
     EXPECT_FALSE(y.set_flag("blend_mode", 9));
     EXPECT_FALSE(y.set_flag("no_such_flag", 1));
+    // Copies keep the class and the settings but are materials of their own.
+    OrmMaterial orm;
+    orm.roughness = 0.25f;
+    auto copy = orm.duplicate();
+    EXPECT_STREQ(copy->class_name(), "ORMMaterial3D");
+    EXPECT_FLOAT_EQ(copy->roughness, 0.25f);
+    EXPECT_NE(copy->id(), orm.id());
+    EXPECT_NE(orm.variant_key(), x.variant_key());
 }
 
 }  // namespace

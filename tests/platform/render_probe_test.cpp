@@ -333,6 +333,27 @@ TEST_F(RenderFixture, GlyphsFirstUsedAfterTheAtlasWasUploadedStillShow) {
 namespace velmora {
 namespace {
 
+TEST_F(RenderFixture, PackedTextureSetsRoughnessMetallicAndOcclusion) {
+    cam->position = {0, 0, 4};
+    app->scene().environment.ambient_energy = 1.f;
+    app->scene().environment.background = Environment::Background::Sky;
+    auto plain = std::make_shared<OrmMaterial>();
+    plain->albedo = {0.8f, 0.8f, 0.8f};
+    auto dark = std::make_shared<OrmMaterial>();
+    dark->albedo = {0.8f, 0.8f, 0.8f};
+    dark->orm_texture = Texture::from_image(Image(2, 2, {0.f, 1.f, 0.f, 1.f}));  // fully occluded from the sky light
+    put(Mesh::box({1, 1, 1}), plain, {-1, 0, 0});
+    put(Mesh::box({1, 1, 1}), dark, {1, 0, 0});
+    Image img = frame();
+    EXPECT_GT(luma(probe(img, {-1, 0, 0.5f})), 0.3f);
+    EXPECT_LT(luma(probe(img, {1, 0, 0.5f})), 0.05f);
+    // Blue is metallic: a metal has no diffuse part, so the sky light shows only as a reflection.
+    dark->orm_texture = Texture::from_image(Image(2, 2, {1.f, 1.f, 1.f, 1.f}));
+    dark->metallic = 1.f;  // the texture scales the material's own values, as glTF's factors
+    Image metal = frame();
+    EXPECT_LT(luma(probe(metal, {1, 0, 0.5f})), luma(probe(metal, {-1, 0, 0.5f})));
+}
+
 TEST_F(RenderFixture, NormalMapsTurnTheLightAndTriplanarCoversEveryFace) {
     cam->position = {0, 4, 0.01f};
     cam->look_at({0, 0, 0});
@@ -365,7 +386,7 @@ TEST_F(RenderFixture, NormalMapsTurnTheLightAndTriplanarCoversEveryFace) {
     auto tri = mat({1, 1, 1});
     tri->unshaded = true;
     tri->albedo_texture = Texture::from_image(stripes);
-    tri->albedo_texture->filter = false;
+    tri->texture_filter = TextureFilter::Nearest;
     tri->uv1_triplanar = true;
     tri->uv1_world_triplanar = true;
     tri->uv1_scale = {0.5f, 0.5f, 0.5f};

@@ -26,6 +26,7 @@ std::vector<std::shared_ptr<Material>> variant_materials() {
     };
     add([](StandardMaterial&) {});
     add([](StandardMaterial& m) { m.unshaded = true; });
+    add([&](StandardMaterial& m) { m.orm_texture = tex; m.texture_filter = TextureFilter::LinearMipmapsAnisotropic; });
     add([&](StandardMaterial& m) { m.vertex_color_use_as_albedo = true; m.albedo_texture = tex; m.use_uv2_for_albedo = true; });
     add([&](StandardMaterial& m) { m.emission_enabled = true; m.emission_texture = tex; });
     add([](StandardMaterial& m) { m.transparency = Transparency::AlphaScissor; });
