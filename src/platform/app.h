@@ -1,4 +1,10 @@
 // The main loop: fixed 60 Hz tick, rendered frames, timers, tweens, deferred calls and quitting.
+//
+// One App owns the backend (SDL window or headless), the scene tree (scene.h), the 2D canvas drawn
+// over it (canvas.h) and, when there is GL, the renderer (render.h). Each step(): native events to
+// the hooks, the hooks' frame start, the fixed ticks, the frame callbacks, timers and tweens, the
+// scene's process(), deferred calls, end-of-frame frees, drawing (3D, then the canvas), frame waits,
+// the hooks' frame end. The canvas is emptied after each frame: draw into it every frame.
 #pragma once
 
 #include <cstdint>

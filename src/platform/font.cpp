@@ -158,6 +158,10 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
             g.u1 = float(a.x + w) / ATLAS; g.v1 = float(a.y + h) / ATLAS;
             a.x += w + 1;
             a.row_h = std::max(a.row_h, h);
+        } else {
+            static bool warned = false;
+            if (!warned) std::fprintf(stderr, "font: glyph atlas full, further glyphs are not drawn\n");
+            warned = true;
         }
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
