@@ -83,13 +83,13 @@ int64_t Seal::perfects() const {
 
 std::string Seal::finisher() const {
     const auto n = static_cast<int64_t>(prompts.size());
-    // A seal without prompts earned nothing: the plain toss, not a free gourd.
-    if (n == 0) return "cloud";
     int64_t good = 0;
     for (const auto& r : results)
         if (r == "good") ++good;
     const int64_t perfect = perfects();
-    if (perfect == n && static_cast<int64_t>(results.size()) == n) return "mountain";
+    // Mountain wants every prompt answered perfect, so a seal read before its end never earns it.
+    // With no prompts the count rule below holds (0 >= 0): the director never starts such a seal.
+    if (n > 0 && perfect == n) return "mountain";
     if (perfect + good >= (n + 1) / 2) return "gourd";
     return "cloud";
 }

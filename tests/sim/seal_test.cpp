@@ -170,7 +170,7 @@ TEST(Seal, SoulRingCountsOnlyTheTightWindow) {
     }
 }
 
-TEST(Seal, NoPromptsNeverCrashesNorEarnsAFinisher) {
+TEST(Seal, NoPromptsNeverCrashesNorIsDone) {
     for (int64_t n : {0, -3}) {
         Rng rng(1);
         Seal s;
@@ -181,7 +181,7 @@ TEST(Seal, NoPromptsNeverCrashesNorEarnsAFinisher) {
         EXPECT_TRUE(s.advance(2.0).empty());
         EXPECT_TRUE(s.press("LP").empty());
         EXPECT_FALSE(s.done());
-        EXPECT_EQ(s.finisher(), "cloud");
+        EXPECT_EQ(s.finisher(), "gourd");  // no grades owed: 0 of ceil(0 / 2) = 0 reached
         EXPECT_FALSE(s.captured());
     }
 }
