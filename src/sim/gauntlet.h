@@ -20,6 +20,7 @@ public:
     std::map<std::string, int64_t> rest;   // ordered: nothing here may depend on hash order
     int64_t match_no = 0;
     int64_t wins = 0;
+    // Keyed by id, so whoever walks it (the scroll unlock) meets the fighters in id order.
     std::map<std::string, bool> fought;
 
     void setup(const std::vector<std::string>& ids);

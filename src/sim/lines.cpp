@@ -12,12 +12,12 @@ constinit const Lines::Table Lines::INTRO = {{
     {"kapi", {"Catch me first. Then we can talk about hitting.", "My staff is longer than my patience. Lucky for you."}},
     {"bao", {"Root in the earth. Strike from the sky.", "Tiger in the arms, bear in the legs. Choose which you fear."}},
     {"mei", {"The shortest line between us belongs to me.", "One step closer. That is all I need."}},
-    {"zui", {"Is the floor moving, or is it you? Ah. Both.", "One more sip and I am ready. One more, I said."}},
+    {"zui", {"Is the floor moving, or is it you? Ah, both.", "One more sip and I am ready. One more, I said."}},
     {"kalari", {"Lion above, serpent below. Watch one and lose to the other.", "My grandmother is watching. Do not disappoint her."}},
-    {"lin", {"Breathe in. Close the gate. Begin.", "The crane stands on one leg all day. It never tires."}},
+    {"lin", {"Breathe in, close the gate, begin.", "The crane stands on one leg all day. It never tires."}},
     {"yong", {"Count to three. You will not reach two.", "Watch the feet, they all say. Nobody ever manages it."}},
     {"long", {"I bow once. After that, my knees do the talking.", "Eight limbs. You seem to have brought four."}},
-    {"she", {"Hear the drum? Good. Now try to keep time.", "I play, you fight. We will see who enjoys it more."}},
+    {"she", {"Hear the drum? Good, then try to keep time.", "I play, you fight. We will see who enjoys it more."}},
     {"ba", {"Shield up, spear ready. Let the drums start.", "Quick hands from the beach. Patient heart from the city."}},
     {"wu", {"The sword is patient. So is the throw.", "I draw only when I must. You will know when."}},
     {"ying", {"I have carried heavier things than you up steeper hills.", "Salt the ring, stamp twice, and then we shall see."}},
@@ -29,7 +29,7 @@ constinit const Lines::Table Lines::INTRO = {{
 }};
 
 constinit const Lines::Table Lines::WIN = {{
-    {"kapi", {"Too slow! Come back when you have grown a tail.", "Master says be humble. I am humbly better."}},
+    {"kapi", {"Over here! Come back when you have grown a tail.", "Master says be humble. I am humbly better."}},
     {"bao", {"Ten years of iron rings. Your ribs never stood a chance.", "Get up slowly. The floor, at least, is honest."}},
     {"mei", {"You wasted motion. I did not.", "Simple things, done without doubt."}},
     {"zui", {"I meant to fall there. Mostly.", "You fought well. There were two of you, and both fought well."}},

@@ -25,7 +25,8 @@ public:
 
     // A fighter's quotes in a table; empty for a fighter without any.
     static std::span<const std::string_view> of(const Table& table, std::string_view fid);
-    // One quote picked by a draw of the caller's generator modulo their number; "..." when none.
+    // One quote picked by a draw of the caller's generator modulo their number; "..." when none, and then
+    // no draw is made (there is nothing to take a modulo of).
     static std::string_view pick(const Table& table, std::string_view fid, Rng& rng);
 };
 

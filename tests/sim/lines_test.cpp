@@ -51,4 +51,5 @@ TEST(Lines, PickUsesTheCallersDrawAndFallsBack) {
     }
     EXPECT_EQ(Lines::pick(Lines::WIN, "zhan", rng), "...");
     EXPECT_EQ(Lines::pick(Lines::WIN, "nobody", rng), "...");
+    EXPECT_EQ(rng, twin);  // a fighter without quotes takes no draw from the director's generator
 }
