@@ -416,13 +416,13 @@ static GlProgram* program_for(ProgramCache& pc, const Material& m, bool skinned,
     return p;
 }
 
-int Renderer::warm(const Material& m, bool skinned) {
+int Renderer::warm(const Material& m, bool skinned, bool particles) {
     if (!ok_) return 0;
     int before = impl_->progs.compiles();
     const Material* cur = &m;
     for (int depth = 0; cur && depth < 8; ++depth, cur = cur->next_pass.get()) {
-        program_for(impl_->progs, *cur, skinned, false, false);
-        if (!cur->is_transparent()) program_for(impl_->progs, *cur, skinned, true, false);
+        program_for(impl_->progs, *cur, skinned && !particles, false, particles);
+        if (!cur->is_transparent() && !particles) program_for(impl_->progs, *cur, skinned, true, false);
     }
     return impl_->progs.compiles() - before;
 }

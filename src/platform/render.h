@@ -38,9 +38,9 @@ public:
     Image read_pixels() const;
     bool save_png(const std::string& path) const;
 
-    // Compiles the programs a material needs (and its next passes) before they are first drawn.
-    // Returns how many programs were new.
-    int warm(const Material& m, bool skinned = false);
+    // Compiles the programs a material needs (and its next passes) before they are first drawn:
+    // on meshes (skinned or not) or on particle quads. Returns how many programs were new.
+    int warm(const Material& m, bool skinned = false, bool particles = false);
     // The text key of the program that draws `m` in the given pass.
     static std::string program_key(const Material& m, bool skinned, bool shadow_pass, bool particles);
     ProgramCache& programs();

@@ -128,6 +128,9 @@ TEST_F(RenderFixture, ProgramsAreCachedByKeyAndWarmUpCompilesAhead) {
     int during = r.programs().compiles() - before;
     EXPECT_LE(during, 3);
     EXPECT_EQ(r.warm(*c), 0);
+    // Particle quads face the camera already: their billboard material needs a program of its own.
+    EXPECT_EQ(r.warm(*c, false, true), 1);
+    EXPECT_EQ(r.warm(*c, false, true), 0);
 }
 
 TEST_F(RenderFixture, BrokenCustomShaderFailsSoftly) {
