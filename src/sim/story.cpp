@@ -386,6 +386,7 @@ void Story::setup(const std::vector<std::string>& team_ids, uint64_t seed, const
     // A generator of the set-up's own: the draws below are the whole of the run's randomness.
     Rng rng(seed);
     std::vector<std::string> cand;
+    // An id the pool lists twice is one candidate: the foes must be distinct.
     for (const auto& id : pool)
         if (!_in_team(id) && id != riv && id != "tai" && std::find(cand.begin(), cand.end(), id) == cand.end())
             cand.push_back(id);
@@ -445,6 +446,7 @@ std::vector<StoryPage> Story::pre_lines() const {
 }
 
 bool Story::won() {
+    // A cleared run stays at the top, so the results line never reads past the last fight.
     if (idx < FIGHTS) idx += 1;
     if (idx >= FIGHTS) cleared = true;
     return cleared;
