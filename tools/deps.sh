@@ -1,6 +1,6 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs, when any is missing.
 # Sourced, not run. Grow VELMORA_PACKAGES as code that needs more arrives.
-VELMORA_PACKAGES="cmake g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
+VELMORA_PACKAGES="cmake make g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev libtinygltf-dev nlohmann-json3-dev libenet-dev \
 libcurl4-openssl-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core"
 
