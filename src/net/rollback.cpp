@@ -262,13 +262,17 @@ void Rollback::_rollback(int64_t to_f) {
         desyncs += 1;
         return;
     }
+    const auto t0 = std::chrono::steady_clock::now();
+    // A refused restore (logged by State) leaves the present state, which must not be stepped again.
+    if (!State::load(m, snap->second)) {
+        desyncs += 1;
+        return;
+    }
     const int64_t depth = sim_f - to_f;
     max_depth = std::max(max_depth, depth);
     rollbacks += 1;
     rb_frames += depth;
     last_rolled = true;
-    const auto t0 = std::chrono::steady_clock::now();
-    State::load(m, snap->second);
     if (end_f >= to_f) end_f = -1;
     for (int64_t f = to_f; f < sim_f; ++f) {
         if (f > to_f) _snapshot(f);

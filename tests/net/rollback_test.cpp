@@ -336,6 +336,50 @@ TEST(Rollback, MissingSnapshotIsCountedAsADesync) {
     EXPECT_EQ(State::checksum(s.m), before);
 }
 
+TEST(Rollback, RollbackThatCannotRestoreReSimulatesNothing) {
+    // A match whose fighter count changed under the session: the restore is refused, and stepping
+    // the present state again from there would run it ahead of the other machine.
+    Side s;
+    s.feed(2, {0, 0, 0});
+    for (int i = 0; i < 8; ++i) s.rb.advance(0);
+    ASSERT_EQ(s.rb.remote_conf, 4);
+    s.m.teams[0].push_back(s.m.teams[0][0]);
+    s.feed(s.rb.remote_conf + 1, {Match::RIGHT});
+    const int64_t frame = s.m.frame;
+    auto r = s.rb.poll();
+    EXPECT_FALSE(r.rolled);
+    EXPECT_EQ(s.rb.rollbacks, 0);
+    EXPECT_EQ(s.rb.desyncs, 1);
+    EXPECT_EQ(s.m.frame, frame);
+}
+
+TEST(Rollback, AHostilePeerCannotMakeTheSessionGrow) {
+    // The peer keeps its inputs coming but never acknowledges ours, and repeats checksums of every
+    // frame it may name, old ones included.
+    Side s;
+    for (int t = 0; t < 2400; ++t) {
+        s.link.inbox.push_back(Packet::input(s.rb.remote_conf + 1, {0}, 0, s.rb.sim_f, 0));
+        if (t % 30 == 0)
+            for (int64_t f = 30; f <= s.rb.local_last + 1; f += 30) s.link.inbox.push_back(Packet::checksum(f, 1));
+        s.rb.advance(0);
+    }
+    ASSERT_GT(s.rb.sim_f, 2000);
+    EXPECT_EQ(s.rb.bad_packets, 0);
+    EXPECT_EQ(s.rb.peer_ack, 1);
+    const size_t hist = size_t(Rollback::HISTORY_KEEP + 60);
+    EXPECT_LE(s.rb.local_in.size(), hist);
+    EXPECT_LE(s.rb.remote_in.size(), hist);
+    EXPECT_LE(s.rb.used_remote.size(), hist);
+    EXPECT_LE(s.rb.cs_remote.size(), Rollback::MAX_CHECKSUMS);
+    EXPECT_LE(s.rb.snaps.size(), 13u);
+    // What it is still owed goes out as the newest 40 frames.
+    s.link.sent.clear();
+    s.rb.advance(0);
+    auto ins = decoded(s.link.sent, Packet::KIND_INPUT);
+    ASSERT_EQ(ins.size(), 1u);
+    EXPECT_EQ(ins[0].words.size(), 40u);
+}
+
 TEST(Rollback, StallRules) {
     // Silent peer: simulates up to max_rb + 1 frames past remote_conf, then stalls every tick;
     // stalled and polled ticks schedule nothing.
