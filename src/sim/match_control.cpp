@@ -117,6 +117,9 @@ void Match::_control(int64_t s, int64_t bits) {
         const MoveRecord* gc = guard_counter(f);
         f.jg = 0;
         f.stun = 0;
+        // Leaving blockstun this way skips the recovery that ends a combo; a throw break leaves the
+        // freed fighter in blockstun with the beats still counted, which must not scale its next hit.
+        f.reset_combo();
         _start(f, gc, s);
         emit(FightEvent::guard_counter(s, gc ? gc->name : std::string(), gc ? gc->vfx : std::string(), f.x,
                                        f.y + 1.1));

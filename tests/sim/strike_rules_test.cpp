@@ -783,5 +783,24 @@ TEST(StrikeDetect, SuperWinsTheClashAgainstAStrikeOfTheSameFrame) {
     EXPECT_EQ(m.cur(1).state, FS::kd);
 }
 
+TEST(StrikeStart, GuardCounterEndsTheCombo) {
+    // A throw break leaves the freed fighter in blockstun with the beats in its combo.
+    Duel d("kapi", "bao", -1.0, 0.0);
+    Fighter& f = d.f1();
+    f.set_state(FS::blockstun);
+    f.stun = 10;
+    f.jg = 5;
+    f.combo = 1;
+    f.combo_dmg = 18.0;
+    f.air_hits = 1;
+    d.press(1, 1, B::LEFT | B::HP);   // forward for a fighter facing left
+    d.run_to(1);
+    ASSERT_EQ(f.state, FS::attack);
+    EXPECT_EQ(f.combo, 0);
+    EXPECT_DOUBLE_EQ(f.combo_dmg, 0.0);
+    EXPECT_EQ(f.air_hits, 0);
+}
+
 }  // namespace
 }  // namespace velmora::strike_test
+
