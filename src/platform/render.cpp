@@ -53,10 +53,16 @@ struct Texture::Gpu {
     GLuint id = 0;
     int w = 0, h = 0;
     bool mips = false;
+    // A second copy decoded from sRGB by the sampler, for colour slots.
+    GLuint srgb = 0;
+    uint64_t srgb_version = 0;
     uint64_t version = 0;
     int generation = g_current_generation;
     ~Gpu() {
-        if (g_live_renderers > 0 && id && generation == g_current_generation) glDeleteTextures(1, &id);
+        if (g_live_renderers > 0 && generation == g_current_generation) {
+            if (id) glDeleteTextures(1, &id);
+            if (srgb) glDeleteTextures(1, &srgb);
+        }
     }
 };
 
@@ -248,6 +254,26 @@ static GLuint texture_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
     t->dirty_y0 = t->dirty_y1 = -1;
     g.version = t->image.version();
     return g.id;
+}
+
+// The colour copy of a texture: the sampler turns its sRGB bytes into linear light.
+static GLuint texture_srgb_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
+    if (!t || t->image.empty()) return fallback;
+    texture_id(t, fallback);  // keeps size and mipmap state current
+    Texture::Gpu& g = *t->gpu;
+    if (g.srgb && g.srgb_version == t->image.version()) return g.srgb;
+    if (!g.srgb) glGenTextures(1, &g.srgb);
+    glBindTexture(GL_TEXTURE_2D, g.srgb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data());
+    if (g.mips) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, g.mips ? GL_LINEAR_MIPMAP_LINEAR : t->filter ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filter ? GL_LINEAR : GL_NEAREST);
+    g.srgb_version = t->image.version();
+    return g.srgb;
 }
 
 // Interleaved: position 3, normal 3, tangent 4, colour 4, uv 2, uv2 2.
@@ -633,9 +659,9 @@ static void set_cull(CullMode c) {
 
 // Binds a texture with the sampler the material asks for (mipmapped filters only where mipmaps exist).
 static void bind_texture(int unit, const std::shared_ptr<Texture>& t, GLuint white, const GLuint (*samplers)[2],
-                         TextureFilter f, bool repeat) {
+                         TextureFilter f, bool repeat, bool srgb) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    GLuint id = texture_id(t, white);
+    GLuint id = srgb ? texture_srgb_id(t, white) : texture_id(t, white);
     glBindTexture(GL_TEXTURE_2D, id);
     int fi = static_cast<int>(f);
     bool mips = id != white && t && t->gpu && t->gpu->mips;
@@ -665,10 +691,10 @@ static void set_material(GlProgram* p, const Material& m, GLuint white, bool sha
         glUniform1f(u[U_NORMAL_SCALE], st->normal_scale);
         glUniform1f(u[U_RIM], st->rim);
         glUniform1f(u[U_RIM_TINT], st->rim_tint);
-        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, st->texture_filter, st->texture_repeat);
-        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, st->texture_filter, st->texture_repeat);
-        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, st->texture_filter, st->texture_repeat);
-        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, st->texture_filter, st->texture_repeat);
+        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
+        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
+        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
+        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
         if (!shadow_pass) {
             set_blend(st->blend, st->is_transparent());
             set_cull(st->cull);
@@ -889,7 +915,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
     glBindTexture(GL_TEXTURE_2D, I.shadow_tex);
     glActiveTexture(GL_TEXTURE0 + UNIT_PANO);
-    glBindTexture(GL_TEXTURE_2D, env.sky == Environment::Sky::Panorama ? texture_id(env.panorama, I.white_tex) : I.white_tex);
+    glBindTexture(GL_TEXTURE_2D, env.sky == Environment::Sky::Panorama ? texture_srgb_id(env.panorama, I.white_tex) : I.white_tex);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

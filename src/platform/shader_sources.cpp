@@ -22,7 +22,7 @@ vec2 pano_uv(vec3 d) {
 vec3 sky_soft(vec3 d, float lod) {
     if (u_sky_pano == 1) {
         vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * c * u_sky_energy;
+        return c * u_sky_energy;
     }
     vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
     return c * u_sky_energy;
@@ -30,7 +30,7 @@ vec3 sky_soft(vec3 d, float lod) {
 vec3 sky_at(vec3 d, float lod) {
     if (u_sky_pano == 1) {
         vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * c * u_sky_energy;
+        return c * u_sky_energy;
     }
     float e = 1.0 / max(u_sky_curve, 0.01);
     vec3 c;
@@ -110,6 +110,9 @@ void main() {
     tng = mat3(sk) * tng;
 #endif
     vec4 col = a_color;
+#ifdef VERTEX_COLOR
+    col.rgb = pow(max(col.rgb, vec3(0.0)), vec3(2.2));
+#endif
     vec2 uv = a_uv * u_uv1.xy + u_uv1.zw;
     vec2 uv2 = a_uv2;
 #ifdef CUSTOM
@@ -280,7 +283,7 @@ vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float
 void main() {
     vec4 base = u_albedo;
 #ifdef VERTEX_COLOR
-    base *= vec4(to_linear(v_color.rgb), v_color.a);
+    base *= v_color;  // linearised per vertex
 #endif
 #ifdef ALBEDO_TEX
 #if defined(TRIPLANAR)
@@ -290,7 +293,7 @@ void main() {
 #else
     vec4 tx = texture(u_albedo_tex, v_uv);
 #endif
-    base *= vec4(to_linear(tx.rgb), tx.a);
+    base *= tx;  // sampled from the sRGB copy: already linear
 #endif
     vec3 albedo = base.rgb;
     float alpha = base.a;
@@ -305,7 +308,7 @@ void main() {
     metal *= orm.b;
 #endif
 #ifdef EMISSION_TEX
-    emission *= to_linear(texture(u_emission_tex, v_uv).rgb);
+    emission *= texture(u_emission_tex, v_uv).rgb;
 #endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
