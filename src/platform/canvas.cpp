@@ -139,15 +139,16 @@ void Canvas::draw_texture_rect(const std::shared_ptr<Texture>& t, Rect2 r, Color
     _tri(a, d, e, t);
 }
 
-void Canvas::draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::string& text, float size, Color c,
-                         float outline, Color oc, HAlign align, float width) {
-    if (!f || text.empty() || size <= 0) return;
+float Canvas::draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::string& text, float size, Color c,
+                          float outline, Color oc, HAlign align, float width) {
+    if (!f || text.empty() || size <= 0) return 0.f;
     float k = size / Font::BASE_SIZE;
     float x = pos.x;
     if (width > 0 && align != HAlign::Left) {
         float w = f->string_width(text, size);
         x += align == HAlign::Center ? (width - w) * 0.5f : width - w;
     }
+    const float start_x = x;
     auto atlas = Font::atlas();
     // Field units to logical pixels at this size; the shader scales to window pixels.
     float sdf = 255.f / Font::DIST_SCALE * k;
@@ -169,6 +170,7 @@ void Canvas::draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::st
         }
         x += g.advance * k;
     }
+    return x - start_x;
 }
 
 float Canvas::draw_string_wrapped(const std::shared_ptr<Font>& f, Vec2 pos, float width, const std::string& text, float size,

@@ -40,8 +40,9 @@ public:
     void draw_ring(Vec2 centre, float inner, float outer, Color c, float a0 = 0.f, float a1 = 2 * PI_F, int segments = 48);
     void draw_texture_rect(const std::shared_ptr<Texture>& t, Rect2 r, Color modulate = {1, 1, 1, 1}, Rect2 uv = {0, 0, 1, 1});
 
-    // Text with its baseline at pos.y; `width` > 0 aligns within [pos.x, pos.x + width].
-    void draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::string& text, float size, Color c,
+    // Text with its baseline at pos.y; `width` > 0 aligns within [pos.x, pos.x + width]. Returns the
+    // text's width. Outlines reach at most Font::PADDING * size / Font::BASE_SIZE.
+    float draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::string& text, float size, Color c,
                      float outline = 0.f, Color outline_color = {0, 0, 0, 1}, HAlign align = HAlign::Left, float width = -1.f);
     // Wrapped to `width` from the top-left corner `pos`; returns the height used.
     float draw_string_wrapped(const std::shared_ptr<Font>& f, Vec2 pos, float width, const std::string& text, float size,

@@ -65,6 +65,7 @@ TEST(Font, MeasuresAndWrapsToWidth) {
     EXPECT_GT(f->wrap("\u8a60\u6625\u62f3\u592a\u6975\u62f3\u8a60\u6625\u62f3", 60, 20).size(), 2u);
     EXPECT_GT(f->wrap("abcdefghijklmnopqrstuvwxyz", 50, 16).size(), 2u);
     Canvas c;
+    EXPECT_NEAR(c.draw_string(f, {0, 20}, "Hello", 20, {1, 1, 1, 1}), w, 1e-3);
     float h = c.draw_string_wrapped(f, {0, 0}, 100, text, 16, {1, 1, 1, 1});
     EXPECT_NEAR(h, f->wrapped_height(text, 100, 16), 1e-3);
 }
