@@ -201,7 +201,8 @@ void App::step(double real_dt) {
     Size2i sz = backend_->drawable_size();
     canvas_.set_window_size({float(sz.w), float(sz.h)});
     if (renderer_) {
-        renderer_->time += real_dt;
+        // Shaders follow the global time scale (slow motion slows them), and keep moving while paused.
+        renderer_->time += scaled;
         renderer_->draw(scene_, canvas_, sz.w, sz.h, backend_->target_framebuffer(), backend_->has_window());
         backend_->present();
     }

@@ -26,7 +26,7 @@ public:
     bool ok() const { return ok_; }
     bool is_es() const { return es_; }
 
-    // Renderer time in real seconds (custom shaders' TIME); the app advances it every frame.
+    // Renderer time in seconds (custom shaders' TIME): the app advances it by the scaled frame time.
     double time = 0.0;
 
     // Draws the scene and then the canvas at w x h, keeping the picture for read_pixels();

@@ -126,6 +126,16 @@ TEST_F(RenderFixture, CustomShaderFollowsRendererTimeAndParameters) {
     EXPECT_LT(late.b, 0.02f);
 }
 
+TEST_F(RenderFixture, RendererTimeFollowsTheTimeScaleAndRunsWhilePaused) {
+    double t0 = app->renderer()->time;
+    app->time_scale = 0.5;
+    frame(4);
+    EXPECT_NEAR(app->renderer()->time - t0, 4 * App::TICK * 0.5, 1e-9);
+    app->paused = true;
+    frame(2);
+    EXPECT_NEAR(app->renderer()->time - t0, 6 * App::TICK * 0.5, 1e-9);
+}
+
 TEST_F(RenderFixture, BillboardFacesTheCamera) {
     cam->position = {5, 0, 0};
     cam->look_at({0, 0, 0});
