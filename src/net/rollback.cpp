@@ -117,10 +117,11 @@ void Rollback::_handle(const Bytes& d) {
     switch (Packet::decode(d, p)) {
         case Packet::Status::ok: break;
         case Packet::Status::empty: return;
-        case Packet::Status::truncated: bad_packets += 1; _bad("truncated"); return;
+        // Short datagrams and other kinds go without a trace in the log; they are only counted.
+        case Packet::Status::truncated: bad_packets += 1; return;
+        case Packet::Status::unknown: bad_packets += 1; return;
         case Packet::Status::oversized: bad_packets += 1; _bad("oversized"); return;
         case Packet::Status::malformed: bad_packets += 1; _bad("malformed"); return;
-        case Packet::Status::unknown: bad_packets += 1; _bad("unknown kind"); return;
     }
     bool ok = true;
     switch (p.kind) {

@@ -71,7 +71,8 @@ public:
     // not come again goes to out.retracted. Returns the frame's new record.
     static std::vector<EventRec> merge_events(int64_t f, std::vector<EventRec> old, std::vector<FightEvent> evs,
                                               StepResult& out);
-    // How far past remote_conf a remote input frame may lie and still be believed.
+    // How far past remote_conf a remote input frame may lie and still be believed. A peer with the
+    // same delay and limit stays within 2 * (max_rb + delay): its window stall on top of ours.
     int64_t window() const { return 2 * (max_rb + delay) + 2; }
 
     Match& m;

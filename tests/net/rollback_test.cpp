@@ -175,9 +175,11 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
     Bytes n41 = Packet::input(rc + 1, forty, 0, 0, 0);
     n41[5] = 41;
     n41.insert(n41.end() - 9, {0, 0});
-    struct Case { const char* what; Bytes b; };
+    // quiet: a short datagram or another kind leaves no line in the log either.
+    struct Case { const char* what; Bytes b; bool quiet = false; };
     const Case cases[] = {
-        {"truncated input", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b.pop_back(); return b; }()},
+        {"truncated input", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b.pop_back(); return b; }(), true},
+        {"truncated ping", Bytes{Packet::KIND_PING, 10, 0}, true},
         {"input with a trailing byte", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b.push_back(0); return b; }()},
         {"input of 41 frames", n41},
         {"input of 0 frames", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b[5] = 0; return b; }()},
@@ -191,7 +193,7 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
         {"checksum of a frame past our inputs", Packet::checksum(((ll + 1) / 30 + 1) * 30, 1)},
         {"pong from the future", Packet::pong(uint32_t(tick + 10))},
         {"pong of a tick never pinged", Packet::pong(3)},
-        {"unknown kind", Bytes{7, 1, 2, 3, 4}},
+        {"unknown kind", Bytes{7, 1, 2, 3, 4}, true},
     };
     for (const auto& c : cases) {
         Side a, b;
@@ -200,7 +202,11 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
         a.link.inbox.push_back(c.b);
         a.link.sent.clear();
         b.link.sent.clear();
+        testing::internal::CaptureStderr();
         a.rb.poll();
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.quiet) EXPECT_EQ(log, "") << c.what;
+        else EXPECT_NE(log, "") << c.what;
         b.rb.poll();
         EXPECT_EQ(fingerprint(a.rb), fingerprint(b.rb)) << c.what;
         EXPECT_EQ(a.link.sent, b.link.sent) << c.what;
