@@ -135,7 +135,8 @@ struct Renderer::Impl {
     GLuint empty_vao = 0;
     GLuint bones_ubo = 0;
     GLuint white_tex = 0;
-    GLenum hdr_format = GL_RGBA16F;
+    // Packed floats: HDR range at 32 bits a pixel (the 3D picture needs no alpha).
+    GLenum hdr_format = GL_R11F_G11F_B10F;
     // Framebuffers: 3D (optionally multisampled), resolved HDR, glow, final picture, shadow.
     GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
     GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
@@ -478,8 +479,9 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     msaa = msaa > 1 ? std::min(msaa, int(max_samples)) : 0;
     if (I.es && I.hdr_format != GL_RGBA8 && msaa) msaa = 0;  // float multisampling is not universal on ES
-    bool hdr_type_float = I.hdr_format == GL_RGBA16F;
+    bool hdr_type_float = I.hdr_format != GL_RGBA8;
     GLenum ctype = hdr_type_float ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+    GLenum cfmt = I.hdr_format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
     if (rw != I.rw || rh != I.rh || msaa != I.msaa) {
         GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1]};
         glDeleteFramebuffers(4, fbos);
@@ -489,7 +491,7 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
         glDeleteRenderbuffers(3, rbs);
         I.msaa_fbo = I.msaa_color = I.msaa_depth = 0;
         I.rw = rw; I.rh = rh; I.msaa = msaa;
-        I.hdr_tex = make_tex(I.hdr_format, rw, rh, GL_RGBA, ctype, GL_LINEAR);
+        I.hdr_tex = make_tex(I.hdr_format, rw, rh, cfmt, ctype, GL_LINEAR);
         glGenRenderbuffers(1, &I.hdr_depth);
         glBindRenderbuffer(GL_RENDERBUFFER, I.hdr_depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rw, rh);
@@ -512,7 +514,7 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
         I.gw = std::max(rw / 4, 1);
         I.gh = std::max(rh / 4, 1);
         for (int k = 0; k < 2; ++k) {
-            I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, GL_RGBA, ctype, GL_LINEAR);
+            I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, cfmt, ctype, GL_LINEAR);
             glGenFramebuffers(1, &I.glow_fbo[k]);
             glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[k]);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.glow_tex[k], 0);
