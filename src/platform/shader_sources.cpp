@@ -276,7 +276,8 @@ vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float
     float a = max(rough * rough, 0.02);
     float k = a * 0.5;
     float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-    vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    float fv = 1.0 - vh, fv2 = fv * fv;
+    vec3 f = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
     vec3 spec = f * ggx(nh, a) * vis;
     return (diff / PI * (1.0 - f) + spec) * radiance * nl * PI;
 }
@@ -387,7 +388,8 @@ void main() {
     else amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
     amb *= u_ambient;
     float nv = max(dot(n, v), 0.0);
-    vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
+    float fn = 1.0 - nv, fn2 = fn * fn;
+    vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
     vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
     col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
 #ifdef RIM
