@@ -47,6 +47,7 @@ void MeshBuilder::_fill_to(size_t n) {
     if (has_uv_ || !a_.uv.empty()) a_.uv.resize(n, uv_);
     if (has_uv2_ || !a_.uv2.empty()) a_.uv2.resize(n, uv2_);
     if (has_color_ || !a_.colors.empty()) a_.colors.resize(n, has_color_ ? color_ : Color{1, 1, 1, 1});
+    if (!a_.tangents.empty()) a_.tangents.resize(n, Vec4{1, 0, 0, 1});
     if (a_.bones_per_vertex) {
         a_.bones.resize(n * a_.bones_per_vertex, 0);
         a_.weights.resize(n * a_.bones_per_vertex, 0.f);
@@ -86,6 +87,12 @@ void MeshBuilder::append_from(const Mesh& mesh, int surface, const Mat4& xf) {
         if (has_uv_ || !a_.uv.empty()) a_.uv.push_back(i < s.uv.size() ? s.uv[i] : Vec2{});
         if (has_uv2_ || !a_.uv2.empty()) a_.uv2.push_back(i < s.uv2.size() ? s.uv2[i] : Vec2{});
         if (has_color_ || !a_.colors.empty()) a_.colors.push_back(i < s.colors.size() ? s.colors[i] : Color{1, 1, 1, 1});
+    }
+    // Tangents follow the transform; surfaces without them get a placeholder until generate_tangents().
+    if (!s.tangents.empty() || !a_.tangents.empty()) {
+        a_.tangents.resize(base, Vec4{1, 0, 0, 1});
+        for (size_t i = 0; i < n; ++i)
+            a_.tangents.push_back(i < s.tangents.size() ? Vec4(xf.dir(s.tangents[i].xyz()).normalized(), s.tangents[i].w) : Vec4{1, 0, 0, 1});
     }
     _fill_to(a_.vertices.size());
     // Vertices added one by one so far were unindexed: index them before mixing.
@@ -144,7 +151,9 @@ std::shared_ptr<Mesh> merge_static_meshes(Node* root, const Mat4& into_space) {
     auto out = std::make_shared<Mesh>();
     for (Material* m : order) {
         auto& b = by_mat[m].second;
-        if (b.vertex_count() > 0) b.commit(out);
+        if (b.vertex_count() == 0) continue;
+        if (b.arrays().uv.size() == size_t(b.vertex_count())) b.generate_tangents();  // for normal maps
+        b.commit(out);
     }
     return out;
 }

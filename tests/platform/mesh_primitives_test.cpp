@@ -124,6 +124,7 @@ TEST(MeshBuilder, MergesStaticGeometryByMaterialAndSkipsHidden) {
     EXPECT_EQ(merged->surface_arrays(0).vertices.size(), 48u);
     EXPECT_EQ(merged->surface_arrays(1).vertices.size(), 24u);
     EXPECT_NEAR(merged->surfaces()[0].aabb.max.x, 4.5f, 1e-5);
+    EXPECT_EQ(merged->surface_arrays(0).tangents.size(), 48u);  // ready for normal maps
 }
 
 TEST(ImmediateMesh, StripsWithColours) {
