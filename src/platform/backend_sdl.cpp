@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+static SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+
 BackendSdl::BackendSdl() = default;
 BackendSdl::~BackendSdl() { close(); }
 
@@ -39,13 +41,13 @@ bool BackendSdl::open(const WindowConfig& cfg) {
     if (cfg.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     if (cfg.mode == WindowMode::Borderless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
-    if (window_) gl_ = SDL_GL_CreateContext(window_);
+    if (window_) gl_ = SDL_GL_CreateContext(win(window_));
     if (gl_) {
-        SDL_GL_MakeCurrent(window_, gl_);
+        SDL_GL_MakeCurrent(win(window_), gl_);
         SDL_GL_SetSwapInterval(cfg.vsync ? 1 : 0);
         return true;
     }
-    if (window_) { SDL_DestroyWindow(window_); window_ = nullptr; }
+    if (window_) { SDL_DestroyWindow(win(window_)); window_ = nullptr; }
     egl_ = GlContext::create_surfaceless(false);
     if (!egl_) std::fprintf(stderr, "platform: no GL context: %s\n", SDL_GetError());
     return egl_ != nullptr;
@@ -53,7 +55,7 @@ bool BackendSdl::open(const WindowConfig& cfg) {
 
 void BackendSdl::close() {
     if (gl_) { SDL_GL_DeleteContext(gl_); gl_ = nullptr; }
-    if (window_) { SDL_DestroyWindow(window_); window_ = nullptr; }
+    if (window_) { SDL_DestroyWindow(win(window_)); window_ = nullptr; }
     egl_.reset();
     if (sdl_started_) { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER); sdl_started_ = false; }
 }
@@ -75,21 +77,21 @@ void BackendSdl::poll_events(App& app) {
 Size2i BackendSdl::drawable_size() const {
     if (window_ && gl_) {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
+        SDL_GL_GetDrawableSize(win(window_), &w, &h);
         if (w > 0 && h > 0) return {w, h};
     }
     return size_;
 }
 
 void BackendSdl::present() {
-    if (window_ && gl_) SDL_GL_SwapWindow(window_);
+    if (window_ && gl_) SDL_GL_SwapWindow(win(window_));
 }
 
 void BackendSdl::set_window_mode(WindowMode m) {
     mode_ = m;
     if (!window_) return;
     Uint32 f = m == WindowMode::Fullscreen ? SDL_WINDOW_FULLSCREEN : m == WindowMode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    SDL_SetWindowFullscreen(window_, f);
+    SDL_SetWindowFullscreen(win(window_), f);
 }
 
 void BackendSdl::set_vsync(bool on) {
@@ -98,7 +100,7 @@ void BackendSdl::set_vsync(bool on) {
 
 float BackendSdl::screen_dpi() const {
     float ddpi = 0;
-    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    int display = window_ ? SDL_GetWindowDisplayIndex(win(window_)) : 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
     return 96.f;
 }

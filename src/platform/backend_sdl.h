@@ -5,8 +5,6 @@
 
 #include "platform/backend.h"
 
-struct SDL_Window;
-
 namespace velmora {
 
 class GlContext;
@@ -34,7 +32,7 @@ public:
     const char* video_driver() const;
 
 private:
-    SDL_Window* window_ = nullptr;
+    void* window_ = nullptr;  // SDL_Window, kept opaque so no SDL type leaves the platform
     void* gl_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlContext> egl_;
     Size2i size_;
