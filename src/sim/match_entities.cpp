@@ -70,18 +70,21 @@ bool Match::proj_escaped(const Entity& e, const Fighter& o) const {
 // Entities are visited in list order, then those appended during the pass. Fighters and the list may
 // change under a strike or a release, so each entity is re-read by index after any call out.
 //
-// A projectile meets only live opposing projectiles: one that already died in this pass (it struck,
-// fizzled or clashed) or that carries the removal mark is no longer there to cancel anything.
+// Nothing leaves the list before the pass ends, so a projectile meets every opposing projectile in it
+// that has been visited at least once (t > 0), also one that died earlier in this pass or carries the
+// removal mark: one projectile meeting two opposing ones cancels both in any list order. A marked
+// entity is visited like any other (it ages and flies) and dies without an event.
 void Match::_ents() {
     if (ents.empty()) return;
     std::vector<bool> dead(ents.size(), false);
     for (size_t i = 0; i < ents.size(); ++i) {
         if (dead.size() < ents.size()) dead.resize(ents.size(), false);
-        if (ents[i].t >= Entity::GONE || !ents[i].m) {
+        if (!ents[i].m) {
             dead[i] = true;
             continue;
         }
         ents[i].t += 1;
+        const bool marked = ents[i].t > Entity::GONE;
         const int64_t s = ents[i].side;
         const MoveRecord& m = *ents[i].m;
         Fighter& o = cur(1 - s);
@@ -89,15 +92,15 @@ void Match::_ents() {
         if (ents[i].kind == EntKind::proj) {
             Entity& e = ents[i];
             e.x += static_cast<double>(e.dir) * m.speed * DT;
-            if (std::abs(e.x) > HALF + PROJ_OUT || e.t > m.life) {
-                emit(FightEvent::proj_fizzle(s, e.x, e.y, element_of(at(e.owner))));
+            if (marked || std::abs(e.x) > HALF + PROJ_OUT || e.t > m.life) {
+                if (!marked) emit(FightEvent::proj_fizzle(s, e.x, e.y, element_of(at(e.owner))));
                 dead[i] = true;
                 continue;
             }
             for (size_t j = 0; j < ents.size(); ++j) {
                 Entity& q = ents[j];
-                if (j == i || q.kind != EntKind::proj || q.side == s || dead[j]) continue;
-                if (q.t <= 0 || q.t >= Entity::GONE || std::abs(q.x - e.x) >= PROJ_REACH) continue;
+                if (j == i || q.kind != EntKind::proj || q.side == s) continue;
+                if (q.t <= 0 || std::abs(q.x - e.x) >= PROJ_REACH) continue;
                 q.t = Entity::GONE;
                 dead[i] = true;
                 emit(FightEvent::clash(e.x, e.y));
@@ -139,7 +142,7 @@ void Match::_ents() {
                 if (Fighter* att = at(owner)) _apply_hit(*att, o, m, x, dir, true);
             }
         }
-        if (ents[i].t >= total(m)) dead[i] = true;
+        if (marked || ents[i].t >= total(m)) dead[i] = true;
     }
     if (dead.size() < ents.size()) dead.resize(ents.size(), false);
 

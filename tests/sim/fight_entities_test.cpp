@@ -1,4 +1,4 @@
-// Entities: clashes (several at once, and never with a projectile already gone), the removal mark,
+// Entities: clashes (several at once, also with a projectile gone earlier in the pass), the removal mark,
 // escapes, who a projectile passes through, and what an assist releases or strikes.
 #include <gtest/gtest.h>
 
@@ -53,26 +53,32 @@ TEST(FightEntities, OneProjectileMeetingTwoCancelsBoth) {
     EXPECT_TRUE(l.m.ents.empty());
 }
 
-TEST(FightEntities, ProjectileGoneEarlierInThePassMeetsNothing) {
+TEST(FightEntities, ProjectileGoneEarlierInThePassStillMeetsLaterOnes) {
     Lanes l;
     l.put(0, -0.3, 5);   // meets the first side-1 projectile and dies with it
     l.put(1, 0.0, 5);
-    l.put(1, 0.3, 5);    // then arrives within 0.5 of where the dead one flew
+    l.put(1, 0.3, 5);    // then arrives within 0.5 of where the dead one flew: it is still in the list
     const auto evs = l.m.step(0, 0);
-    EXPECT_EQ(count(evs, EventType::clash), 1);
-    ASSERT_EQ(l.m.ents.size(), 1u);
-    EXPECT_NEAR(l.m.ents[0].x, 0.3 - STEP, 1e-12);
-    EXPECT_EQ(l.m.ents[0].t, 6);
+    ASSERT_EQ(count(evs, EventType::clash), 2);
+    EXPECT_NEAR(evs[0].real("x"), -0.3 + STEP, 1e-12);
+    EXPECT_NEAR(evs[1].real("x"), 0.3 - STEP, 1e-12);
+    EXPECT_TRUE(l.m.ents.empty());
 }
 
-TEST(FightEntities, MarkedProjectileLeavesSilentlyAndCancelsNothing) {
+TEST(FightEntities, MarkedProjectileLeavesSilentlyYetIsStillMet) {
     Lanes l;
-    l.put(0, -0.1, Entity::GONE);
+    l.put(0, -0.1, Entity::GONE);   // flies on its last visit, to -0.1 + STEP
     l.put(1, 0.1, 5);
     const auto evs = l.m.step(0, 0);
-    EXPECT_TRUE(evs.empty());
-    ASSERT_EQ(l.m.ents.size(), 1u);
-    EXPECT_EQ(l.m.ents[0].side, 1);
+    ASSERT_EQ(evs.size(), 1u);
+    EXPECT_EQ(evs[0].type(), EventType::clash);
+    EXPECT_NEAR(evs[0].real("x"), 0.1 - STEP, 1e-12);
+    EXPECT_TRUE(l.m.ents.empty());
+    // Out of anyone's reach it goes without a fizzle.
+    Lanes alone;
+    alone.put(0, -0.1, Entity::GONE);
+    EXPECT_TRUE(alone.m.step(0, 0).empty());
+    EXPECT_TRUE(alone.m.ents.empty());
 }
 
 TEST(FightEntities, NoEntityMovesDuringHitstop) {
