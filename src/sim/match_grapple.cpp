@@ -1,10 +1,6 @@
 // Grapples: the grab, the hold's clock, beats, finishers and throw breaks.
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <tuple>
 
 #include "sim/match.h"
 
@@ -14,41 +10,9 @@ namespace {
 
 using FS = FighterState;
 
-enum class StrikeKind : int { beat, finisher, launch_finisher, slam_finisher };
-
 const std::string& element_of(const Fighter& f) {
     static const std::string none;
     return f.data ? f.data->element : none;
-}
-
-// Beat and finisher records are made on demand but kept for the whole process, one per distinct recipe,
-// so a fighter's pointer to one never dangles and copies of a match share only immutable records.
-const MoveRecord* strike_record(const MoveRecord& g, double dmg, std::string_view limb, StrikeKind kind) {
-    using Key = std::tuple<std::string, std::string, std::string, std::string, double, std::string, int>;
-    static std::mutex mu;
-    static auto* table = new std::map<Key, std::unique_ptr<const MoveRecord>>();   // never freed
-    Key key{g.id, g.name, g.sub, g.vfx, dmg, std::string(limb), static_cast<int>(kind)};
-    std::lock_guard<std::mutex> lock(mu);
-    auto it = table->find(key);
-    if (it != table->end()) return it->second.get();
-    MoveRecord m = Match::_beat_move(g, dmg, limb);
-    if (kind != StrikeKind::beat) {
-        m.tier = "heavy";
-        m.kd = true;
-        m.kb = 0.7;
-    }
-    if (kind == StrikeKind::launch_finisher) {
-        m.kd = false;
-        m.launch = true;
-        m.hitstun = 34;
-        m.kb = 0.3;
-    } else if (kind == StrikeKind::slam_finisher) {
-        m.kb = 0.1;
-    }
-    auto owned = std::make_unique<const MoveRecord>(std::move(m));
-    const MoveRecord* p = owned.get();
-    table->emplace(std::move(key), std::move(owned));
-    return p;
 }
 
 int64_t beat_count(const MoveRecord& g) { return g.beats ? static_cast<int64_t>(g.beats->size()) : 0; }
@@ -147,8 +111,9 @@ void Match::_grip_hit(Fighter& att, Fighter& def, const MoveRecord& g, int64_t k
     // Every beat scales as the first hit after the grab.
     def.inv = 0;
     def.combo = att.grip_c0;
-    const MoveRecord* bm = strike_record(g, g.beat_dmg.value_or(0.0), limb, StrikeKind::beat);
-    _land(att, def, *bm, att.x, att.facing, false);
+    // Beat and finisher records live only for their strike: nothing keeps a pointer to them.
+    const MoveRecord bm = _beat_move(g, g.beat_dmg.value_or(0.0), limb);
+    _land(att, def, bm, att.x, att.facing, false);
     def.combo = att.grip_c0 + k + 1;
     if (def.hp <= 0.0) return;   // the knockout comes at the end of the frame
 
@@ -171,22 +136,30 @@ void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
     def.beat_at = att.hold_t;
 
     const std::string fin = g.fin.value_or("toss");
-    const StrikeKind kind = fin == "launch" ? StrikeKind::launch_finisher
-                            : fin == "slam" ? StrikeKind::slam_finisher
-                                            : StrikeKind::finisher;
-    const MoveRecord* fm = strike_record(g, g.fin_dmg.value_or(0.0), "arm", kind);
+    MoveRecord fm = _beat_move(g, g.fin_dmg.value_or(0.0), "arm");
+    fm.tier = "heavy";
+    fm.kd = true;
+    fm.kb = 0.7;
+    if (fin == "launch") {
+        fm.kd = false;
+        fm.launch = true;
+        fm.hitstun = 34;
+        fm.kb = 0.3;
+    } else if (fin == "slam") {
+        fm.kb = 0.1;
+    }
     def.inv = 0;
     def.combo = att.grip_c0;
 
     if (fin == "behind") {
         def.x = std::clamp(att.x - static_cast<double>(att.facing) * 1.0, -HALF, HALF);
-        _land(att, def, *fm, att.x, -att.facing, true);
+        _land(att, def, fm, att.x, -att.facing, true);
         att.facing = -att.facing;
     } else if (fin == "launch") {
-        _land(att, def, *fm, att.x, att.facing, true);
+        _land(att, def, fm, att.x, att.facing, true);
         def.vy = 8.5;
     } else if (fin == "slam") {
-        _land(att, def, *fm, att.x, att.facing, true);
+        _land(att, def, fm, att.x, att.facing, true);
         if (def.state == FS::kd) {
             def.stun = 58;
             def.inv = 58;
@@ -195,7 +168,7 @@ void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
         // The slam is announced whether it floors the defender or pins it to a wall.
         emit(FightEvent::slam(def.side, def.x, 0.1, element_of(att)));
     } else {
-        _land(att, def, *fm, att.x, att.facing, true);
+        _land(att, def, fm, att.x, att.facing, true);
     }
     if (def.state == FS::kd) def.react_kind = "thrown_" + fin;
     hitstop = 12;
