@@ -81,4 +81,9 @@ double Fighter::hp_frac() const {
     return std::clamp(hp / max_hp, 0.0, 1.0);
 }
 
+const std::string& Fighter::element() const {
+    static const std::string none;
+    return data ? data->element : none;
+}
+
 }  // namespace velmora

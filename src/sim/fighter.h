@@ -132,6 +132,8 @@ public:
     }
     int64_t stage(std::string_view zone) const;
     double hp_frac() const;
+    // The roster element; "" before set-up.
+    const std::string& element() const;
 
     // The move set's record for a key; nullptr when absent (or before set-up).
     const MoveRecord* find_move(std::string_view key) const { return moves ? moves->find(key) : nullptr; }

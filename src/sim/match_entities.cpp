@@ -16,9 +16,10 @@ constexpr double PROJ_REACH = 0.5;   // strike, escape and clash distance, exclu
 constexpr double PROJ_AHEAD = 0.6;   // release point in front of the thrower or the assist
 constexpr double ASSIST_BEHIND = 0.7;
 
-const std::string& element_of(const Fighter* f) {
+// Element of an entity's owner; "" when the reference names no fighter.
+const std::string& owner_element(const Fighter* f) {
     static const std::string none;
-    return f && f->data ? f->data->element : none;
+    return f ? f->element() : none;
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ void Match::_spawn_proj(int64_t s, double x, int64_t dir, const MoveRecord* m, F
     e.t = 0;
     e.owner = owner;
     ents.push_back(std::move(e));
-    emit(FightEvent::proj(s, x, element_of(at(owner))));
+    emit(FightEvent::proj(s, x, owner_element(at(owner))));
 }
 
 void Match::_assist(int64_t s) {
@@ -93,7 +94,7 @@ void Match::_ents() {
             Entity& e = ents[i];
             e.x += static_cast<double>(e.dir) * m.speed * DT;
             if (marked || std::abs(e.x) > HALF + PROJ_OUT || e.t > m.life) {
-                if (!marked) emit(FightEvent::proj_fizzle(s, e.x, e.y, element_of(at(e.owner))));
+                if (!marked) emit(FightEvent::proj_fizzle(s, e.x, e.y, owner_element(at(e.owner))));
                 dead[i] = true;
                 continue;
             }
@@ -111,7 +112,7 @@ void Match::_ents() {
             if (proj_escaped(e, o)) {
                 if (!e.esc.value_or(false)) {
                     e.esc = true;
-                    emit(FightEvent::proj_escape(s, e.x, e.y, e.dir, element_of(at(e.owner))));
+                    emit(FightEvent::proj_escape(s, e.x, e.y, e.dir, owner_element(at(e.owner))));
                 }
                 continue;
             }

@@ -10,10 +10,6 @@ namespace {
 
 using FS = FighterState;
 
-const std::string& element_of(const Fighter& f) {
-    static const std::string none;
-    return f.data ? f.data->element : none;
-}
 
 int64_t beat_count(const MoveRecord& g) { return g.beats ? static_cast<int64_t>(g.beats->size()) : 0; }
 
@@ -166,7 +162,7 @@ void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
             def.otg = true;
         }
         // The slam is announced whether it floors the defender or pins it to a wall.
-        emit(FightEvent::slam(def.side, def.x, 0.1, element_of(att)));
+        emit(FightEvent::slam(def.side, def.x, 0.1, att.element()));
     } else {
         _land(att, def, fm, att.x, att.facing, true);
     }

@@ -26,10 +26,6 @@ void take_hit(Fighter& def, double dmg) {
     def.combo_dmg += dmg;
 }
 
-const std::string& element_of(const Fighter& f) {
-    static const std::string none;
-    return f.data ? f.data->element : none;
-}
 
 }  // namespace
 
@@ -364,7 +360,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     _gain(def.side, dmg * CHI_TAKEN);
     const double hy = zone == "head" ? 1.5 : (zone == "legs" ? 0.5 : 1.1);
     const int64_t stage1 = def.stage(zone);
-    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, def.y + hy, m.tier, zone, dmg, element_of(att), def.combo, m.name,
+    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, def.y + hy, m.tier, zone, dmg, att.element(), def.combo, m.name,
                  m.vfx, m.id, stage1 > stage0, stage1));
 }
 
@@ -380,7 +376,7 @@ void Match::_ground_hit(Fighter& att, Fighter& def, const MoveRecord& m, int64_t
     _gain(att.side, dmg * CHI_HIT);
     _gain(def.side, dmg * CHI_TAKEN);
     emit(FightEvent::ground_hit(att.side, def.x, def.y + 0.3));
-    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, "legs", dmg, element_of(att), def.combo, m.name, m.vfx,
+    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, "legs", dmg, att.element(), def.combo, m.name, m.vfx,
                  m.id, false, def.stage("legs")));
 }
 
