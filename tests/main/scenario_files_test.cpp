@@ -1,5 +1,6 @@
-// Scenario files of standing, walking, jumping, stepping, control and set-up, run through the same
-// code as the replay driver and checked against the expectations they carry.
+// Every scenario file under tests/data (*.json): set-up, motion and control, strikes, whole fights.
+// Each runs through the same code as the replay driver and is checked against the hand-computed
+// expectations it carries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +15,9 @@ namespace velmora {
 namespace {
 
 std::vector<std::string> scenario_files() {
-    static const char* PREFIXES[] = {"setup_", "motion_", "control_", "audit_control_"};
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(VELMORA_TEST_DATA)) {
-        const std::string name = e.path().filename().string();
-        if (e.path().extension() != ".json") continue;
-        for (const char* p : PREFIXES)
-            if (name.rfind(p, 0) == 0) out.push_back(name);
-    }
+    for (const auto& e : std::filesystem::directory_iterator(VELMORA_TEST_DATA))
+        if (e.path().extension() == ".json") out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
