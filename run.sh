@@ -5,7 +5,4 @@ cd "$(dirname "$0")"
 . tools/deps.sh
 velmora_install_deps
 velmora_build -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
-  echo "velmora: no display here, so no window can open; headless drivers still run, e.g. ./run.sh --duel-test"
-fi
 exec build/velmora "$@"
