@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace velmora {
@@ -51,7 +52,9 @@ int run_main(const std::vector<std::string>& args) {
     for (const auto& a : args)
         if (a.rfind("--run=", 0) == 0) return start_driver(a.substr(6), args);
     if (DriverFn game = DriverRegistry::find("game")) return game(args);
-    std::fprintf(stderr, "velmora: the window game is not built yet; try --run=test/moves FIGHTER_ID\n");
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "velmora: %s; the headless drivers run: --duel-test, --net-test, --run=test/...\n",
+                 display ? "the window game is not built yet" : "no display here, so no window can open");
     return 3;
 }
 
