@@ -2,13 +2,12 @@
 // seeds is identical; and the duel driver's output and its refusals of bad options.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/exe_run.h"
 #include "net/state.h"
 #include "sim/bot.h"
 #include "sim/match.h"
@@ -83,23 +82,9 @@ TEST(DuelSoak, HardAgainstHardStaysInRangeAndReplaysIdentically) {
     }
 }
 
-struct ExeRun {
-    int status = -1;
-    std::string out;
-};
+using test::ExeRun;
 
-ExeRun run_exe(const std::string& args, bool fold_err) {
-    ExeRun r;
-    const std::string cmd = std::string("'") + VELMORA_EXE + "' " + args + (fold_err ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ExeRun run_exe(const std::string& args) { return test::run_velmora(args); }
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -110,8 +95,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(DuelDriver, SameSeedGivesTheSameMatchLines) {
     const std::string args = "--duel-test --matches=4 --random-teams --levels=2:0 --seed=7";
-    const ExeRun a = run_exe(args, false);
-    const ExeRun b = run_exe(args, false);
+    const ExeRun a = run_exe(args);
+    const ExeRun b = run_exe(args);
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
     const auto la = lines_of(a.out);
@@ -127,20 +112,20 @@ TEST(DuelDriver, SameSeedGivesTheSameMatchLines) {
     EXPECT_NE(la[4].find(" sim_fps="), std::string::npos);
 
     // Another seed plays other matches.
-    const ExeRun c = run_exe("--duel-test --matches=4 --random-teams --levels=2:0 --seed=8", false);
+    const ExeRun c = run_exe("--duel-test --matches=4 --random-teams --levels=2:0 --seed=8");
     ASSERT_EQ(c.status, 0);
     EXPECT_NE(lines_of(c.out)[0], la[0]);
 }
 
 TEST(DuelDriver, DefaultsAndGivenTeams) {
-    const ExeRun d = run_exe("--duel-test", false);
+    const ExeRun d = run_exe("--duel-test");
     ASSERT_EQ(d.status, 0);
     const auto ld = lines_of(d.out);
     ASSERT_EQ(ld.size(), 2u);
     EXPECT_EQ(ld[0].rfind("DUEL match=1 teams=kapi:bao winner=", 0), 0u) << ld[0];
     EXPECT_EQ(ld[1].rfind("DUEL SUMMARY matches=1 ", 0), 0u) << ld[1];
 
-    const ExeRun t = run_exe("--duel-test --teams=mei,zui:tai --matches=2", false);
+    const ExeRun t = run_exe("--duel-test --teams=mei,zui:tai --matches=2");
     ASSERT_EQ(t.status, 0);
     const auto lt = lines_of(t.out);
     ASSERT_EQ(lt.size(), 3u);
@@ -153,12 +138,12 @@ TEST(DuelDriver, BadOptionsPrintOneLineAndExitTwo) {
         "--levels=a:1", "--seed=-4", "--matches=0", "--colour=red",
     };
     for (const char* opt : bad) {
-        const ExeRun r = run_exe(std::string("--duel-test ") + opt, true);
+        const ExeRun r = run_exe(std::string("--duel-test ") + opt);
         EXPECT_EQ(r.status, 2) << opt;
-        EXPECT_EQ(lines_of(r.out).size(), 1u) << opt << ": " << r.out;
-        EXPECT_EQ(r.out.rfind("duel: ", 0), 0u) << r.out;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << opt << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("duel: ", 0), 0u) << r.err;
     }
-    EXPECT_NE(run_exe("--duel-test --teams=kapi:nobody", true).out.find("nobody"), std::string::npos);
+    EXPECT_NE(run_exe("--duel-test --teams=kapi:nobody").err.find("nobody"), std::string::npos);
 }
 
 }  // namespace

@@ -1,38 +1,22 @@
 // The test/moves data driver, run as the real executable.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "main/exe_run.h"
+
 namespace {
 
-struct ExeRun {
-    int status = -1;
-    std::string out;
-};
+using velmora::test::ExeRun;
 
-// Runs the game executable with the given arguments; stderr is folded into the captured text
-// when fold_err is set, else dropped.
-ExeRun run_exe(const std::string& args, bool fold_err) {
-    ExeRun r;
-    const std::string cmd = std::string("'") + VELMORA_EXE + "' " + args + (fold_err ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ExeRun run_exe(const std::string& args) { return velmora::test::run_velmora(args); }
 
 TEST(MovesDriver, PrintsTheBuiltSetAsOneJsonObject) {
-    const ExeRun r = run_exe("--run=test/moves bao", false);
+    const ExeRun r = run_exe("--run=test/moves bao");
     ASSERT_EQ(r.status, 0);
     const auto j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out.substr(0, 200);
@@ -71,14 +55,15 @@ TEST(MovesDriver, PrintsTheBuiltSetAsOneJsonObject) {
 }
 
 TEST(MovesDriver, BadArgumentsGiveOneLineAndStatusTwo) {
-    const ExeRun unknown = run_exe("--run=test/moves nobody", true);
+    const ExeRun unknown = run_exe("--run=test/moves nobody");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.out, "moves: unknown fighter id nobody\n");
+    EXPECT_EQ(unknown.err, "moves: unknown fighter id nobody\n");
+    EXPECT_EQ(unknown.out, "");
 
-    const ExeRun missing = run_exe("--run=test/moves", true);
+    const ExeRun missing = run_exe("--run=test/moves");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.out.find("moves: missing fighter id"), 0u) << missing.out;
-    EXPECT_EQ(std::count(missing.out.begin(), missing.out.end(), '\n'), 1);
+    EXPECT_EQ(missing.err.find("moves: missing fighter id"), 0u) << missing.err;
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -1,33 +1,19 @@
 // The network driver (--net-test), run as the real executable.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "main/exe_run.h"
+
 namespace {
 
-struct ExeRun {
-    int status = -1;
-    std::string out;
-};
+using velmora::test::ExeRun;
 
-ExeRun run_exe(const std::string& args) {
-    ExeRun r;
-    const std::string cmd = std::string("'") + VELMORA_EXE + "' " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ExeRun run_exe(const std::string& args) { return velmora::test::run_velmora(args); }
 
 // The key=value fields of every output line that starts with `head` (its own ones included).
 std::vector<std::map<std::string, std::string>> lines(const std::string& out, const std::string& head) {

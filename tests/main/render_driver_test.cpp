@@ -1,32 +1,23 @@
 // The test/render driver: its output line, the PNG it saves, and its refusals of bad options.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "main/exe_run.h"
 #include "platform/image.h"
 
 namespace {
 
-struct DriverRun {
-    int status = -1;
-    std::string out;
-};
+using DriverRun = velmora::test::ExeRun;
 
+// Standard error folded into out: the driver's own lines and the platform's warnings alike.
 DriverRun run(const std::string& args, const std::string& prefix = "SDL_VIDEODRIVER=offscreen ") {
-    DriverRun r;
-    std::string cmd = prefix + std::string(VELMORA_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), int(buf.size()), p)) r.out += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    DriverRun r = velmora::test::run_velmora(args, prefix);
+    r.out += r.err;
     return r;
 }
 

@@ -1,7 +1,6 @@
 // The test/replay driver run as the real executable: its output lines and its refusals of bad files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,40 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "main/exe_run.h"
+
 namespace {
 
-struct ReplayRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using ReplayRun = velmora::test::ExeRun;
 
 // Per-process names: ctest runs the tests of this file in parallel processes.
 std::string temp_path(const std::string& name) {
     return testing::TempDir() + "velmora_" + std::to_string(getpid()) + "_" + name;
 }
 
-ReplayRun replay(const std::string& file_arg) {
-    const std::string err_path = temp_path("replay_err.txt");
-    const std::string cmd = std::string("'") + VELMORA_EXE + "' --run=test/replay " + file_arg + " 2>'" + err_path + "'";
-    ReplayRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.err = slurp(err_path);
-    return r;
-}
+ReplayRun replay(const std::string& file_arg) { return velmora::test::run_velmora("--run=test/replay " + file_arg); }
 
 std::string write_temp(const std::string& name, const std::string& text) {
     const std::string path = temp_path(name);

@@ -1,39 +1,20 @@
 // The test/sound driver, run as the real executable on the fixture tones and on bad files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "main/exe_run.h"
+
 namespace {
 
-struct SoundRun {
-    int status = -1;
-    std::string out, err;
-};
+using SoundRun = velmora::test::ExeRun;
 
 SoundRun run_sound(const std::string& file) {
-    char tmpl[] = "/tmp/velmora_sound_err_XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    SoundRun r;
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + VELMORA_EXE + "' --run=test/sound '" + file +
-                            "' 2>'" + tmpl + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream e(tmpl);
-    r.err.assign(std::istreambuf_iterator<char>(e), {});
-    std::remove(tmpl);
-    return r;
+    return velmora::test::run_velmora("--run=test/sound '" + file + "'", "SDL_AUDIODRIVER=dummy ");
 }
 
 }  // namespace
