@@ -421,10 +421,22 @@ static std::string defines_for(const Material& m, bool skinned, bool shadow, boo
     return d;
 }
 
+// Custom programs are keyed by their text, so materials made again from the same source share one program.
+static std::string shader_text_key(const Shader& sh) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the three parts, each closed by a zero byte
+    for (const std::string* part : {&sh.uniforms, &sh.vertex, &sh.fragment}) {
+        for (unsigned char c : *part) h = (h ^ c) * 1099511628211ull;
+        h = h * 1099511628211ull;
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
 std::string Renderer::program_key(const Material& m, bool skinned, bool shadow, bool particles) {
     const Shader* custom = nullptr;
     std::string d = defines_for(m, skinned, shadow, particles, &custom);
-    std::string key = custom ? "S" + std::to_string(custom->id()) : "std";
+    std::string key = custom ? "S" + shader_text_key(*custom) : "std";
     // The define names make the rest of the key.
     for (size_t p = d.find("#define "); p != std::string::npos; p = d.find("#define ", p + 1)) {
         size_t e = d.find('\n', p);

@@ -28,7 +28,7 @@ public:
     bool transparent = false;
     CullMode cull = CullMode::Back;
     DepthDraw depth_draw = DepthDraw::Opaque;
-    // Identity for program keys: a changed source needs a new Shader.
+    // Identity of this object; programs are keyed by the source text instead.
     uint64_t id() const { return id_; }
 
 private:

@@ -133,6 +133,21 @@ TEST_F(RenderFixture, ProgramsAreCachedByKeyAndWarmUpCompilesAhead) {
     EXPECT_EQ(r.warm(*c, false, true), 0);
 }
 
+// Materials made again (each round, each fighter) with the same shader text must not compile, and keep, a
+// program each.
+TEST_F(RenderFixture, CustomShadersOfTheSameTextShareOneProgram) {
+    Renderer& r = *app->renderer();
+    auto make = [](const char* frag) { return std::make_shared<ShaderMaterial>(std::make_shared<Shader>("", "", frag)); };
+    auto a = make("ALBEDO = vec3(0.25);");
+    EXPECT_GT(r.warm(*a), 0);
+    size_t count = r.program_count();
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(r.warm(*make("ALBEDO = vec3(0.25);")), 0);
+    EXPECT_EQ(r.program_count(), count);
+    auto b = make("ALBEDO = vec3(0.5);");
+    EXPECT_NE(Renderer::program_key(*a, false, false, false), Renderer::program_key(*b, false, false, false));
+    EXPECT_GT(r.warm(*b), 0);
+}
+
 TEST_F(RenderFixture, BrokenCustomShaderFailsSoftly) {
     auto sh = std::make_shared<Shader>("", "", "ALBEDO = this is not glsl;");
     auto m = std::make_shared<ShaderMaterial>(sh);
