@@ -117,7 +117,13 @@ void Input::_update_actions(const InputEvent& ev) {
     if (src == 0) return;
     for (const std::string& name : actions_.actions()) {
         Actions::Match m = actions_.match(ev, name);
-        if (!m.matched) continue;
+        if (!m.matched) {
+            // A source unbound while it held the action lets go with its next event, or it would stick.
+            auto held = states_.find(name);
+            if (ev.type == InputEventType::action || held == states_.end() || !held->second.sources.count(src))
+                continue;
+            m.pressed = false;
+        }
         ActionState& st = states_[name];
         if (m.pressed) st.sources[src] = m.strength;
         else st.sources.erase(src);

@@ -157,6 +157,30 @@ TEST(InputRebinding, EventsCanBeReplacedAtRunTime) {
     EXPECT_EQ(a.events("p1_lp").size(), 1u);
 }
 
+TEST(InputRebinding, ASourceUnboundWhileHeldStillLetsGo) {
+    InputRig r;
+    Input& in = r.in;
+    Actions& a = in.actions();
+    in.feed(InputEvent::key(Key::J, true));
+    in.feed(InputEvent::pad_axis(0, PadAxis::left_x, -0.9));
+    ASSERT_TRUE(in.is_action_pressed("p1_lp"));
+    ASSERT_TRUE(in.is_action_pressed("p1_left"));
+    // Rebinding mid-press: the old key's release and the stick's return no longer match the actions.
+    a.erase_events("p1_lp");
+    a.add_event("p1_lp", InputEvent::key(Key::K, true));
+    a.erase_event("p1_left", InputEvent::pad_axis(0, PadAxis::left_x, -1.0));
+    in.feed(InputEvent::key(Key::J, false));
+    in.feed(InputEvent::pad_axis(0, PadAxis::left_x, 0.0));
+    EXPECT_FALSE(in.is_action_pressed("p1_lp"));
+    EXPECT_EQ(in.action_strength("p1_lp"), 0.0);
+    EXPECT_FALSE(in.is_action_pressed("p1_left"));
+    // A synthetic press of one action is not released by another action's events.
+    in.action_press("p2_lp");
+    in.action_press("p1_lp");
+    in.action_release("p1_lp");
+    EXPECT_TRUE(in.is_action_pressed("p2_lp"));
+}
+
 TEST(InputMenus, StandardActionsFromKeysAndAnyPad) {
     InputRig r;
     Input& in = r.in;
