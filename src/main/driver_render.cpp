@@ -38,6 +38,9 @@ int run_render(const std::vector<std::string>& args) {
                 std::fprintf(stderr, "render: bad size '%s' (want WxH)\n", s.c_str());
                 return 2;
             }
+        } else if (a.rfind("--run=", 0) != 0) {
+            std::fprintf(stderr, "render: unknown option '%s'\n", a.c_str());
+            return 2;
         }
     }
     velmora::App app;

@@ -39,6 +39,10 @@ TEST(RenderDriver, RefusesBadOptionsWithOneLine) {
         EXPECT_EQ(r.status, 2) << bad << ": " << r.out;
         EXPECT_NE(r.out.find("render: bad"), std::string::npos) << r.out;
     }
+    // A misspelt option is refused rather than silently drawing the defaults.
+    DriverRun u = run("--run=test/render --frame=3");
+    EXPECT_EQ(u.status, 2) << u.out;
+    EXPECT_NE(u.out.find("render: unknown option '--frame=3'"), std::string::npos) << u.out;
     DriverRun r = run("--run=test/render --frames=1 --size=64x64 --out=/nonexistent/dir/x.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("render: cannot write /nonexistent/dir/x.png"), std::string::npos) << r.out;
