@@ -388,8 +388,17 @@ void Mixer::_play(AudioPlayer* p, double from_seconds) {
                 if (slots_[static_cast<std::size_t>(i)].order < slots_[static_cast<std::size_t>(slot)].order) slot = i;
         }
     }
-    _release_slot(slot);
     Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.owner) {
+        // The voice lets go of the old audio by a command of its own, sent before the old audio is
+        // retired: the retired audio is then freed only after the callback has taken that command in.
+        Cmd c;
+        c.type = Cmd::stop;
+        c.slot = static_cast<std::int16_t>(slot);
+        c.gen = s.gen;
+        _send(c);
+    }
+    _release_slot(slot);
     s.owner = p;
     s.gen += 1;
     s.order = ++order_;
