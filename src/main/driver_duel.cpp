@@ -40,11 +40,13 @@ std::vector<std::string> split(std::string_view s, char sep) {
 
 // A whole decimal number in [lo, hi]; false for anything else.
 bool parse_int(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
-    if (s.empty() || s.size() > 19) return false;
+    if (s.empty()) return false;
     int64_t v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
+        const int64_t d = c - '0';
+        if (v > (INT64_MAX - d) / 10) return false;   // would overflow: out of every range
+        v = v * 10 + d;
     }
     if (v < lo || v > hi) return false;
     out = v;
