@@ -1,7 +1,9 @@
 // The sectioned configuration file: typed round trips, a stable text form, tolerant reading of damage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <string>
 
@@ -151,4 +153,36 @@ TEST_F(ConfigTest, NamesAndValuesThatCannotBeWrittenAreRefused) {
     c.set_value("game", "gone", 1);
     c.set_value("game", "gone", nullptr);
     EXPECT_EQ(c.to_text(), "[game]\nnan = 0.0\n");
+}
+
+TEST_F(ConfigTest, AwkwardValuesRoundTripExactly) {
+    ConfigFile out;
+    const std::string texts[] = {"a = b", "[not] a section", "; # not comments", "line\nbreak\r\n", "tab\there",
+                                 "\xe6\xad\xa6\xe8\xa1\x93 caf\xc3\xa9 \xf0\x9f\xa5\x8b", "  padded  ", "\"quoted\\\"",
+                                 std::string("nul\0byte", 8), ""};
+    int i = 0;
+    for (const std::string& t : texts) out.set_value("texts", "t" + std::to_string(i++), t);
+    out.set_value("numbers", "neg_zero", -0.0);
+    out.set_value("numbers", "u64_max", 18446744073709551615ull);
+    out.set_value("numbers", "i64_min", (std::numeric_limits<long long>::min)());
+    out.set_value("numbers", "huge", 1.7976931348623157e308);
+    out.set_value("numbers", "tiny", 4.9e-324);
+    out.set_value("numbers", "third", 1.0 / 3.0);
+    out.set_value("numbers", "nan", std::nan(""));
+    ASSERT_TRUE(out.save(path));
+    ConfigFile in;
+    ConfigFile::LoadResult r = in.load(path);
+    ASSERT_TRUE(r.ok()) << r.message(path);
+    i = 0;
+    for (const std::string& t : texts) EXPECT_EQ(in.get_text("texts", "t" + std::to_string(i++), "?"), t);
+    double nz = in.get_real("numbers", "neg_zero", 1.0);
+    EXPECT_EQ(nz, 0.0);
+    EXPECT_TRUE(std::signbit(nz));
+    EXPECT_EQ(in.get_value("numbers", "u64_max").get<unsigned long long>(), 18446744073709551615ull);
+    EXPECT_EQ(in.get_int("numbers", "i64_min", 0), (std::numeric_limits<long long>::min)());
+    EXPECT_EQ(in.get_real("numbers", "huge", 0.0), 1.7976931348623157e308);
+    EXPECT_EQ(in.get_real("numbers", "tiny", 0.0), 4.9e-324);
+    EXPECT_EQ(in.get_real("numbers", "third", 0.0), 1.0 / 3.0);
+    EXPECT_EQ(in.get_real("numbers", "nan", 5.0), 0.0);
+    EXPECT_EQ(in.to_text(), out.to_text());
 }
