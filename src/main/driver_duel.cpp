@@ -59,6 +59,8 @@ bool parse_options(const std::vector<std::string>& args, DuelOptions& opt) {
     while (i < args.size() && args[i] != "--duel-test") ++i;
     for (++i; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A script named beside the duel is Main's argument; the duel alone runs.
+        if (a.rfind("--run=", 0) == 0) continue;
         const auto value = [&](std::string_view key) -> std::string_view {
             return std::string_view(a).substr(key.size());
         };
