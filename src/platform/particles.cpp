@@ -21,8 +21,10 @@ void Particles::restart() {
     started_ = true;
     emitting = true;
     rng_ = seed;
-    // Pre-run in small steps so the cloud looks as if it had always been there.
-    for (float t = 0; t < preprocess; t += 1.f / 30) _step(std::min(1.f / 30, preprocess - t));
+    // Pre-run in small steps so the cloud looks as if it had always been there. Counted in whole steps
+    // (a float clock stops moving past about 10^6 s) and capped at an hour of emitter time.
+    const double step = 1.0 / 30, pre = std::min(double(preprocess), 3600.0);
+    for (long k = 0; pre > 0 && k * step < pre; ++k) _step(float(std::min(step, pre - k * step)));
 }
 
 std::shared_ptr<Material> Particles::draw_material() const {

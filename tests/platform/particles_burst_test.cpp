@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/particles.h"
 #include "platform/scene.h"
@@ -142,6 +143,18 @@ TEST(Particles, BoxEmissionPreRunSpinAndDrawnShape) {
     auto own = std::make_shared<StandardMaterial>();
     p->material = own;
     EXPECT_EQ(p->draw_material(), own);
+}
+
+// A pre-run far past what a float clock can count in 1/30 s steps (or an endless one) still ends.
+TEST(Particles, PreRunOfAnyLengthEnds) {
+    for (float pre : {3e6f, std::numeric_limits<float>::infinity()}) {
+        Particles p;
+        p.amount = 8;
+        p.lifetime = 2.f;
+        p.preprocess = pre;
+        p.restart();
+        EXPECT_GE(p.alive_count(), 7) << pre;
+    }
 }
 
 }  // namespace
