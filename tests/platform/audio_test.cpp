@@ -413,6 +413,34 @@ TEST(AudioStreams, ThreadedDecodingOnTheNullDevice) {
     EXPECT_TRUE(ended);
 }
 
+TEST(AudioStreams, ReplaysAndSwapsOnALiveDeviceAreSafe) {
+    // The game thread churns voices while the device and the decoder run on their own threads; the
+    // thread sanitizer build checks the hand-over between them.
+    Mixer m{MixerConfig{48000, 4, 2, true}};
+    ASSERT_TRUE(m.start(std::make_unique<AudioDeviceNull>()));
+    int sfx = m.add_bus("SFX");
+    auto stream = SoundStream::open_ogg(DATA + "/tone_stereo.ogg");
+    ASSERT_TRUE(stream);
+    AudioPlayer* music = m.create_player();
+    for (int i = 0; i < 200; ++i) {
+        music->set_stream(stream);
+        music->set_loop(i % 2 == 0);
+        music->play(0.01 * (i % 7));
+        AudioPlayer* p = m.create_player("SFX");
+        p->set_sound(i % 3 ? sine(220.0 + i, 2400) : dc(0.1f, 64));
+        p->set_pitch(0.25 + 0.02 * i);
+        p->play();
+        p->set_volume_db(-i * 0.1);
+        m.set_bus_volume_db(sfx, -(i % 40));
+        m.update();
+        if (i % 4 == 0) m.destroy_player(p);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_LE(m.playing_count(), 6);
+    m.stop();
+    EXPECT_EQ(m.playing_count(), 0);
+}
+
 TEST(AudioDevices, NothingPlaysWithoutADeviceAndRestartingIsClean) {
     Mixer m(MixerConfig{48000, 20, 4, false});
     int music = m.add_bus("Music");
