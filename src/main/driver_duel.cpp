@@ -180,8 +180,9 @@ int run_duel(const std::vector<std::string>& args) {
                     static_cast<unsigned>(State::checksum(m)));
     }
     const double fps = sim_seconds > 0.0 ? static_cast<double>(total_frames) / sim_seconds : 0.0;
-    std::printf("DUEL SUMMARY matches=%d frames=%d sim_fps=%.0f wins=%d:%d:%d\n", static_cast<int>(opt.matches),
-                static_cast<int>(total_frames), fps, static_cast<int>(wins[0]), static_cast<int>(wins[1]),
+    // The frame total of a long run passes 2^31: it is printed whole, the same digits as %d below that.
+    std::printf("DUEL SUMMARY matches=%d frames=%lld sim_fps=%.0f wins=%d:%d:%d\n", static_cast<int>(opt.matches),
+                static_cast<long long>(total_frames), fps, static_cast<int>(wins[0]), static_cast<int>(wins[1]),
                 static_cast<int>(wins[2]));
     std::fflush(stdout);
     return 0;
