@@ -263,5 +263,59 @@ TEST_F(BotReadings, AntiAirOnTheReactFrameOfTheJump) {
     EXPECT_EQ(b.think(m, 0), B::SP | B::DOWN);
 }
 
+TEST_F(BotReadings, JuggleHeightReachAndCadenceByLevel) {
+    struct Case {
+        int64_t level;
+        double oy, dist;
+        int64_t frame;
+        int64_t combo;
+        bool screwed;
+        bool draws;
+        int64_t word;   // when the draw hits
+    };
+    const Case cases[] = {
+        {1, 0.8, 1.0, 1001, 1, false, false, 0},        // NORMAL looks every third frame only
+        {1, 0.8, 1.0, 1002, 1, false, true, B::HP},     // in a combo, not yet screwed: the heavy
+        {1, 1.2, 1.0, 1002, 1, false, false, 0},        // above NORMAL's 0.95
+        {2, 1.2, 1.0, 1001, 1, false, true, B::HP},     // HARD: up to 1.35, every frame
+        {2, 1.4, 1.0, 1001, 1, false, false, 0},
+        {2, 0.8, 0.3, 1001, 1, true, true, B::LP},      // screwed: the light when close
+        {2, 0.8, 0.3, 1001, 0, false, true, B::LP},     // first hit of no combo: the same
+        {1, 0.8, 1.3, 1002, 1, false, false, 0},        // beyond NORMAL's 1.25
+    };
+    const uint64_t seed = seed_where([](Rng& g) { return g.randf() < Bot::CONFIRM[1]; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " y " << c.oy << " dist " << c.dist);
+        place(-c.dist / 2, c.dist / 2);
+        o().state = FighterState::hitstun;
+        o().y = c.oy;
+        o().combo = c.combo;
+        o().screwed = c.screwed;
+        m.frame = c.frame;
+        b = Bot();
+        b.setup(seed, c.level);
+        b.intent_t = 1000000;
+        EXPECT_EQ(b.think(m, 0), c.draws ? c.word : 0);
+        Rng twin(seed);
+        if (c.draws) twin.randf();
+        EXPECT_EQ(b.rng, twin);
+    }
+}
+
+TEST_F(BotReadings, OwnJumpFallsWithAHeavyOnlyNearTheFoe) {
+    f().state = FighterState::jump;
+    f().y = 1.0;
+    f().vy = -1.0;
+    b.setup(2, 1);
+    place(-0.75, 0.75);
+    EXPECT_EQ(b.think(m, 0), B::HP);
+    place(-0.95, 0.95);
+    EXPECT_EQ(b.think(m, 0), 0);
+    place(-0.75, 0.75);
+    f().vy = 1.0;   // still rising
+    EXPECT_EQ(b.think(m, 0), 0);
+    EXPECT_EQ(b.rng, Rng(2));
+}
+
 }  // namespace
 }  // namespace velmora
