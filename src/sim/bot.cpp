@@ -297,6 +297,7 @@ int64_t Bot::think(Match& m, int64_t s) {
             const bool will = *slot;
             static const std::string DUCK = "duck";
             const std::string& escape = e.m ? e.m->escape_or() : DUCK;
+            // A projectile to jump is never ducked: until it is close it only gets the guard draw.
             if (coming && escape == "jump") {
                 if (std::abs(e.x - f.x) < 0.95 && f.grounded() && will) return UP;
             } else if (coming && will) {
