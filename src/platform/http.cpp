@@ -59,6 +59,7 @@ Http::Http() {
 Http::~Http() {
     if (app_) app_->remove_callback(app_cb_);
     cancel_all();
+    *alive_ = false;
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -147,8 +148,15 @@ void Http::poll() {
     // Callbacks run after the bookkeeping, so they may start new requests or cancel others.
     done.erase(std::remove_if(done.begin(), done.end(), [](auto& d) { return !d.first; }), done.end());
     std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a.first->id < b.first->id; });
-    for (auto& [req, resp] : done)
+    for (auto& d : done) finishing_.push_back(d.first->id);
+    const std::shared_ptr<bool> alive = alive_;
+    for (auto& [req, resp] : done) {
+        if (!*alive) break;  // the client went inside a callback: the rest are dropped with it
+        auto it = std::find(finishing_.begin(), finishing_.end(), req->id);
+        if (it == finishing_.end()) continue;  // cancelled by an earlier callback
+        finishing_.erase(it);
         if (req->callback) req->callback(resp);
+    }
 }
 
 void Http::attach(App& app) {
@@ -158,6 +166,7 @@ void Http::attach(App& app) {
 }
 
 void Http::cancel(int id) {
+    finishing_.erase(std::remove(finishing_.begin(), finishing_.end(), id), finishing_.end());
     auto it = requests_.find(id);
     if (it == requests_.end()) return;
     if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
@@ -165,6 +174,7 @@ void Http::cancel(int id) {
 }
 
 void Http::cancel_all() {
+    finishing_.clear();
     for (auto& [id, req] : requests_)
         if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), req->easy);
     requests_.clear();

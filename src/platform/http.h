@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/json.h"
 
@@ -54,6 +55,10 @@ private:
     int app_cb_ = 0;
     int next_id_ = 1;
     std::map<int, std::unique_ptr<Request>> requests_;
+    // Finished requests whose callbacks have yet to run in this poll: a cancel still drops them.
+    std::vector<int> finishing_;
+    // Lets poll() notice that a callback destroyed the client.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +239,36 @@ TEST(Http, CancelledRequestNeverCallsBack) {
     EXPECT_EQ(http.pending(), 0);
     for (int i = 0; i < 20; ++i) http.poll();
     EXPECT_FALSE(called);
+}
+
+TEST(Http, RequestCancelledByAnotherCallbackInTheSamePollNeverCallsBack) {
+    int port = 0;
+    {
+        TestServer s;
+        port = s.port();
+    }
+    Http http;
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/echo";
+    int first = 0, second = 0, calls = 0;
+    // Whichever finishes first drops the other; refused connections end in the same poll.
+    first = http.post_json(url, Json::object(), [&](const HttpResponse&) { ++calls, http.cancel(second); });
+    second = http.post_json(url, Json::object(), [&](const HttpResponse&) { ++calls, http.cancel(first); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pump(http, [&] { return http.pending() == 0; });
+    for (int i = 0; i < 10; ++i) http.poll();
+    EXPECT_EQ(calls, 1);
+
+    // A callback may also let the whole client go; the other reply goes with it.
+    auto owned = std::make_unique<Http>();
+    calls = 0;
+    for (int i = 0; i < 2; ++i) owned->post_json(url, Json::object(), [&](const HttpResponse&) { ++calls, owned.reset(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 2000 && owned; ++i) {
+        owned->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(owned);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(Http, AttachedClientPollsEveryFrameEvenPaused) {
