@@ -74,6 +74,8 @@ void MeshBuilder::append_from(const Mesh& mesh, int surface, const Mat4& xf) {
     if (surface < 0 || surface >= mesh.surface_count()) return;
     const SurfaceArrays& s = mesh.surface_arrays(surface);
     Mat4 nm = xf.inverse().transposed();
+    // A mirroring transform turns the winding (and the tangent frame's handedness) round: undo both.
+    const bool mirrored = dot(cross(xf.column(0), xf.column(1)), xf.column(2)) < 0;
     uint32_t base = uint32_t(a_.vertices.size());
     size_t n = s.vertices.size();
     if (!s.normals.empty()) has_normal_ = true, normal_ = {0, 1, 0};
@@ -92,7 +94,8 @@ void MeshBuilder::append_from(const Mesh& mesh, int surface, const Mat4& xf) {
     if (!s.tangents.empty() || !a_.tangents.empty()) {
         a_.tangents.resize(base, Vec4{1, 0, 0, 1});
         for (size_t i = 0; i < n; ++i)
-            a_.tangents.push_back(i < s.tangents.size() ? Vec4(xf.dir(s.tangents[i].xyz()).normalized(), s.tangents[i].w) : Vec4{1, 0, 0, 1});
+            a_.tangents.push_back(i < s.tangents.size() ? Vec4(xf.dir(s.tangents[i].xyz()).normalized(), mirrored ? -s.tangents[i].w : s.tangents[i].w)
+                                                        : Vec4{1, 0, 0, 1});
     }
     _fill_to(a_.vertices.size());
     // Vertices added one by one so far were unindexed: index them before mixing.
@@ -104,16 +107,19 @@ void MeshBuilder::append_from(const Mesh& mesh, int surface, const Mat4& xf) {
             uint32_t i0 = s.indices.empty() ? uint32_t(k) : s.indices[k];
             uint32_t i1 = s.indices.empty() ? uint32_t(k + 1) : s.indices[k + 1];
             uint32_t i2 = s.indices.empty() ? uint32_t(k + 2) : s.indices[k + 2];
-            if (k % 2) std::swap(i0, i1);
+            if ((k % 2 != 0) != mirrored) std::swap(i0, i1);
             a_.indices.insert(a_.indices.end(), {base + i0, base + i1, base + i2});
         }
         return;
     }
+    size_t start = a_.indices.size();
     if (s.indices.empty()) {
         for (uint32_t i = 0; i < n; ++i) a_.indices.push_back(base + i);
     } else {
         for (uint32_t i : s.indices) a_.indices.push_back(base + i);
     }
+    if (mirrored && mesh.surface_primitive(surface) == PrimitiveType::Triangles)
+        for (size_t k = start; k + 2 < a_.indices.size(); k += 3) std::swap(a_.indices[k + 1], a_.indices[k + 2]);
 }
 
 void MeshBuilder::generate_normals(bool flip) { velmora::generate_normals(a_, flip); }

@@ -117,6 +117,7 @@ struct DrawItem {
     bool cast_shadow = true;
     bool particles = false;
     bool cullable = true;  // skinned geometry may leave its bind-pose bounds
+    bool mirrored = false;  // a negative scale turns the winding round
     Vec3 center;
     float radius = 0;
     float depth = 0;
@@ -799,6 +800,9 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         if (!n->visible || n->is_queued_for_deletion()) return;
         if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh) {
             Mat4 model = mi->global_matrix();
+            auto mirrors = [](const Mat4& m) { return dot(cross(m.column(0), m.column(1)), m.column(2)) < 0; };
+            // Skinned vertices end up placed by the skeleton, whatever the instance's own placement.
+            const bool mirrored = mirrors(model), skin_mirrored = mi->skeleton() && mirrors(mi->skeleton()->global_matrix());
             const std::vector<Mat4>* pal = nullptr;
             if (mi->skeleton()) {
                 auto& p = I.palettes[mi];
@@ -814,6 +818,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
                 it.mat = mat ? mat.get() : const_cast<StandardMaterial*>(&default_material());
                 it.model = model;
                 it.bones = it.gpu->skinned ? pal : nullptr;
+                it.mirrored = it.bones ? skin_mirrored : mirrored;
                 // Bones and custom vertex stages may move geometry out of its bounds: those are always drawn.
                 auto* sm = dynamic_cast<ShaderMaterial*>(it.mat);
                 it.cullable = !it.bones && !(sm && sm->shader && !sm->shader->vertex.empty());
@@ -910,6 +915,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
             if (!p) continue;
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
             set_material(p, *it.mat, I.white_tex, true, I.samplers);
+            glFrontFace(it.mirrored ? GL_CW : GL_CCW);
             glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
             bind_bones(it.bones);
             draw_gpu(*it.gpu);
@@ -962,6 +968,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
             if (!p) continue;
             if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
             set_material(p, *m, I.white_tex, false, I.samplers);
+            glFrontFace(it->mirrored ? GL_CW : GL_CCW);
             glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it->model.m);
             if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it->model.m);
             bool sun_on = F.sun && (F.sun->cull_mask & it->layers);
@@ -1026,6 +1033,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     }
     cur = nullptr;
     draw_list(trans);
+    glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

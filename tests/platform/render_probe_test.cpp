@@ -5,6 +5,7 @@
 
 #include "platform/font.h"
 #include "platform/gltf_model.h"
+#include "platform/mesh_builder.h"
 #include "platform/shader.h"
 #include "platform/skeleton.h"
 #include "platform/texture.h"
@@ -265,6 +266,25 @@ TEST_F(RenderFixture, CullModeHidesBackFacesUnlessDisabled) {
     EXPECT_GT(luma(frame().get_pixel(W / 2, H / 2)), 0.9f);
     m->cull = CullMode::Disabled;
     EXPECT_GT(luma(frame().get_pixel(W / 2, H / 2)), 0.9f);
+}
+
+// A node mirrored by a negative scale (a fighter turned to face the other way) keeps its outside faces,
+// drawn directly or merged into static geometry.
+TEST_F(RenderFixture, MirroredNodesKeepTheirFrontFaces) {
+    cam->position = {0, 0, 4};
+    auto m = mat({1, 1, 1});
+    m->unshaded = true;
+    MeshInstance* mirrored = put(Mesh::quad({1, 1}), m, {-1, 0, 0});
+    mirrored->scale = {-1, 1, 1};
+    Node* group = app->scene().root()->add<Node>("group");
+    group->scale = {-1, 1, 1};
+    group->add<MeshInstance>(Mesh::quad({1, 1}))->material_override = m;
+    auto merged = merge_static_meshes(group, Mat4());
+    group->visible = false;
+    put(merged, m, {1, 0, 0});
+    Image img = frame();
+    EXPECT_GT(luma(probe(img, {-1, 0, 0})), 0.9f);
+    EXPECT_GT(luma(probe(img, {1, 0, 0})), 0.9f);
 }
 
 TEST_F(RenderFixture, TransparentAndAdditiveBlendOverWhatIsBehind) {
