@@ -1,7 +1,6 @@
 // The duel driver run beside Main's own script argument: the duel plays, the script is Main's.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "main/exe_run.h"
@@ -10,7 +9,6 @@ namespace velmora {
 namespace {
 
 TEST(DuelDriverArgs, RunScriptArgumentIsLeftToMain) {
-    if (!std::filesystem::exists(VELMORA_EXE)) GTEST_SKIP() << "game executable not built";
     for (const char* args : {"--duel-test --run=test/moves", "--run=test/moves --duel-test"}) {
         const test::ExeRun r = test::run_velmora(args);
         EXPECT_EQ(r.status, 0) << args << ": " << r.err;
