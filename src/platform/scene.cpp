@@ -32,8 +32,10 @@ void Scene::_added(Node* n) {
 
 void Scene::_removed(Node* n) {
     if (camera_ == n) camera_ = nullptr;
-    // A node taken out of the tree before the end of the frame must not be freed twice.
+    // A node taken out of the tree before the end of the frame belongs to whoever took it: the scene
+    // does not free it, and it is a live node again should it come back.
     std::replace(frees_.begin(), frees_.end(), n, static_cast<Node*>(nullptr));
+    n->queued_free_ = false;
 }
 
 static void process_tree(Node* n, double delta) {

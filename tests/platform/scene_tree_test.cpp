@@ -66,6 +66,12 @@ TEST(SceneTree, RemovedQueuedNodeIsNotFreedByTheScene) {
     s.flush_frees();
     ASSERT_TRUE(own);
     EXPECT_EQ(own->name, "a");
+    // Its owner may put it back: it is a live node again, which can be queued (and freed) once more.
+    Node* back = s.root()->add_child(std::move(own));
+    EXPECT_FALSE(back->is_queued_for_deletion());
+    back->queue_free();
+    s.flush_frees();
+    EXPECT_TRUE(s.root()->children().empty());
 }
 
 TEST(SceneTree, GlobalTransformsComposeAndInvert) {
