@@ -123,6 +123,9 @@ struct DrawItem {
     float depth = 0;
 };
 
+// Passes drawn (and warmed) per material chain: a chain that loops back stops here.
+constexpr int MAX_PASSES = 8;
+
 const StandardMaterial& default_material() {
     static StandardMaterial m;
     return m;
@@ -460,7 +463,7 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     if (!ok_) return 0;
     int before = impl_->progs.compiles();
     const Material* cur = &m;
-    for (int depth = 0; cur && depth < 8; ++depth, cur = cur->next_pass.get()) {
+    for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
         program_for(impl_->progs, *cur, skinned && !particles, false, particles);
         if (!cur->is_transparent() && !particles) program_for(impl_->progs, *cur, skinned, true, false);
     }
@@ -948,10 +951,9 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     for (auto& it : items) {
         if (!(it.layers & cam->cull_mask)) continue;
         if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
-        for (const Material* m = it.mat; m; m = m->next_pass.get()) {
+        int depth = 0;
+        for (const Material* m = it.mat; m && depth < MAX_PASSES; m = m->next_pass.get(), ++depth)
             (m->is_transparent() ? trans : opaque).push_back({m, &it});
-            if (m->next_pass.get() == m) break;
-        }
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) {
         if (a.first->render_priority != b.first->render_priority) return a.first->render_priority > b.first->render_priority;

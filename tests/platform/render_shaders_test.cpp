@@ -148,6 +148,17 @@ TEST_F(RenderFixture, CustomShadersOfTheSameTextShareOneProgram) {
     EXPECT_GT(r.warm(*b), 0);
 }
 
+// Passes chained into a loop draw as far as the warm-up goes, instead of hanging the frame.
+TEST_F(RenderFixture, LoopedNextPassesEndTheFrame) {
+    auto a = std::make_shared<StandardMaterial>(), b = std::make_shared<StandardMaterial>();
+    a->next_pass = b;
+    b->next_pass = a;
+    put(Mesh::box(), a, {0, 0, -3});
+    frame();
+    EXPECT_EQ(app->renderer()->stats().draws, 8);
+    a->next_pass.reset();
+}
+
 TEST_F(RenderFixture, BrokenCustomShaderFailsSoftly) {
     auto sh = std::make_shared<Shader>("", "", "ALBEDO = this is not glsl;");
     auto m = std::make_shared<ShaderMaterial>(sh);
