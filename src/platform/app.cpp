@@ -135,7 +135,8 @@ void App::step(double real_dt) {
     backend_->poll_events(*this);
     for (AppHook* h : std::vector<AppHook*>(hooks_)) h->on_frame_start(*this);
 
-    double scaled = real_dt * std::max(time_scale, 0.0);
+    // A time scale that is not a finite number holds time still (it would spoil the accumulator for good).
+    double scaled = std::isfinite(time_scale) ? real_dt * std::max(time_scale, 0.0) : 0.0;
     acc_ += scaled;
     int n = 0;
     while (acc_ >= TICK - 1e-9 && n < max_ticks_per_frame) {

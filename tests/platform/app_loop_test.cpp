@@ -2,6 +2,7 @@
 // deferred calls, frame waits, quitting and the event hooks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ TEST_F(HeadlessApp, LongStallIsCappedInsteadOfSpiralling) {
     app.step(2.0);
     EXPECT_EQ(ticks, 5);
     EXPECT_LT(app.frac(), 1.0);
+    // A time scale that is not a number, or endless, holds time still rather than spoiling the
+    // accumulator for good.
+    for (double bad : {std::nan(""), HUGE_VAL}) {
+        app.time_scale = bad;
+        app.step(1.0 / 60.0);
+        app.time_scale = 1.0;
+        ticks = 0;
+        app.step(2.0 / 60.0);
+        EXPECT_EQ(ticks, 2) << bad;
+        EXPECT_GE(app.frac(), 0.0);
+        EXPECT_LT(app.frac(), 1.0);
+    }
 }
 
 TEST_F(HeadlessApp, PauseStopsPausableCallbacksButNotTimersOrTweens) {
