@@ -20,9 +20,17 @@ namespace velmora {
 
 namespace {
 
-// Reads an accessor as floats (normalised integers mapped to 0..1 or -1..1), `comps` per element.
-bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float>& out) {
-    out.clear();
+// Where an accessor's elements lie in its buffer, checked against the buffer's size; null when the
+// accessor does not exist, has another component count or reaches past its buffer (a damaged file).
+struct AccessorSpan {
+    const tinygltf::Accessor* a = nullptr;
+    const uint8_t* base = nullptr;
+    size_t stride = 0, count = 0;
+    int comps = 0, csize = 0;
+    const uint8_t* at(size_t i, int c) const { return base + stride * i + size_t(c) * csize; }
+};
+
+bool accessor_span(const tinygltf::Model& m, int idx, int comps, AccessorSpan& out) {
     if (idx < 0 || idx >= int(m.accessors.size())) return false;
     const auto& a = m.accessors[idx];
     int n = tinygltf::GetNumComponentsInType(a.type);
@@ -34,15 +42,25 @@ bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float
     if (csize <= 0) return false;
     size_t stride = bv.byteStride ? bv.byteStride : size_t(csize) * n;
     size_t base = bv.byteOffset + a.byteOffset;
+    out = {&a, buf.data(), stride, a.count, n, csize};
     if (a.count == 0) return true;
     // Every element takes at least a byte: a count beyond the buffer is a damaged file (and would overflow below).
     if (a.count > buf.size() || stride > buf.size() || base > buf.size()) return false;
     if (base + stride * (a.count - 1) + size_t(csize) * n > buf.size()) return false;
-    out.resize(a.count * n);
-    for (size_t i = 0; i < a.count; ++i) {
-        const uint8_t* p = buf.data() + base + stride * i;
-        for (int c = 0; c < n; ++c) {
-            const uint8_t* q = p + c * csize;
+    out.base = buf.data() + base;
+    return true;
+}
+
+// Reads an accessor as floats (normalised integers mapped to 0..1 or -1..1), `comps` per element.
+bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float>& out) {
+    out.clear();
+    AccessorSpan sp;
+    if (!accessor_span(m, idx, comps, sp)) return false;
+    const auto& a = *sp.a;
+    out.resize(sp.count * comps);
+    for (size_t i = 0; i < sp.count; ++i) {
+        for (int c = 0; c < comps; ++c) {
+            const uint8_t* q = sp.at(i, c);
             float v = 0;
             switch (a.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
@@ -51,9 +69,9 @@ bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t s; std::memcpy(&s, q, 2); v = a.normalized ? s / 65535.f : s; break; }
                 case TINYGLTF_COMPONENT_TYPE_SHORT: { int16_t s; std::memcpy(&s, q, 2); v = a.normalized ? std::max(s / 32767.f, -1.f) : s; break; }
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t s; std::memcpy(&s, q, 4); v = float(s); break; }
-                default: return false;
+                default: out.clear(); return false;
             }
-            out[i * n + c] = v;
+            out[i * comps + c] = v;
         }
     }
     return true;
@@ -61,29 +79,17 @@ bool read_floats(const tinygltf::Model& m, int idx, int comps, std::vector<float
 
 bool read_uints(const tinygltf::Model& m, int idx, int comps, std::vector<uint32_t>& out) {
     out.clear();
-    if (idx < 0 || idx >= int(m.accessors.size())) return false;
-    const auto& a = m.accessors[idx];
-    int n = tinygltf::GetNumComponentsInType(a.type);
-    if (n != comps || a.bufferView < 0 || a.bufferView >= int(m.bufferViews.size())) return false;
-    const auto& bv = m.bufferViews[a.bufferView];
-    if (bv.buffer < 0 || bv.buffer >= int(m.buffers.size())) return false;
-    const auto& buf = m.buffers[bv.buffer].data;
-    int csize = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (csize <= 0) return false;
-    size_t stride = bv.byteStride ? bv.byteStride : size_t(csize) * n;
-    size_t base = bv.byteOffset + a.byteOffset;
-    if (a.count == 0) return true;
-    if (a.count > buf.size() || stride > buf.size() || base > buf.size()) return false;
-    if (base + stride * (a.count - 1) + size_t(csize) * n > buf.size()) return false;
-    out.resize(a.count * n);
-    for (size_t i = 0; i < a.count; ++i)
-        for (int c = 0; c < n; ++c) {
-            const uint8_t* q = buf.data() + base + stride * i + c * csize;
+    AccessorSpan s;
+    if (!accessor_span(m, idx, comps, s)) return false;
+    out.resize(s.count * comps);
+    for (size_t i = 0; i < s.count; ++i)
+        for (int c = 0; c < comps; ++c) {
+            const uint8_t* q = s.at(i, c);
             uint32_t v = 0;
-            if (csize == 1) v = *q;
-            else if (csize == 2) { uint16_t s; std::memcpy(&s, q, 2); v = s; }
+            if (s.csize == 1) v = *q;
+            else if (s.csize == 2) { uint16_t h; std::memcpy(&h, q, 2); v = h; }
             else std::memcpy(&v, q, 4);
-            out[i * n + c] = v;
+            out[i * comps + c] = v;
         }
     return true;
 }
