@@ -94,7 +94,8 @@ void Particles::_step(float dt) {
     cycle_ += dt;
     if (emitting && n > 0) {
         int due = span <= 1e-6 ? n : int(std::min(double(n), std::floor(cycle_ / span * n) + 1));
-        if (!one_shot && cycle_ >= lifetime) {
+        // (No wrap without a length: fmod by zero would leave the cycle clock NaN for good.)
+        if (!one_shot && lifetime > 0 && cycle_ >= lifetime) {
             cycle_ = std::fmod(cycle_, double(lifetime));
             emitted_ = 0;
             due = span <= 1e-6 ? n : int(std::floor(cycle_ / span * n) + 1);

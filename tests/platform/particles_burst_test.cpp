@@ -48,6 +48,12 @@ TEST(Particles, ContinuousEmissionSpreadsOverTheLifetime) {
     EXPECT_LT(early, 10);
     for (int i = 0; i < 60; ++i) s.process(1.0 / 60);
     EXPECT_GE(p->alive_count(), 8);  // steady state: almost all alive
+    // A lifetime of zero for a while stops nothing for good: given a length again, it emits again.
+    p->lifetime = 0.f;
+    for (int i = 0; i < 10; ++i) s.process(1.0 / 60);
+    p->lifetime = 1.f;
+    for (int i = 0; i < 120; ++i) s.process(1.0 / 60);
+    EXPECT_GE(p->alive_count(), 8);
 }
 
 TEST(Particles, GravityDampingAndDirection) {
