@@ -278,8 +278,8 @@ vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float
     float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
     float fv = 1.0 - vh, fv2 = fv * fv;
     vec3 f = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
-    vec3 spec = f * ggx(nh, a) * vis;
-    return (diff / PI * (1.0 - f) + spec) * radiance * nl * PI;
+    vec3 highlight = f * ggx(nh, a) * vis;
+    return (diff / PI * (1.0 - f) + highlight) * radiance * nl * PI;
 }
 void main() {
     vec4 base = u_albedo;
@@ -313,7 +313,7 @@ void main() {
 #endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    float spec = u_specular;
+    float specular_level = u_specular;
 #ifdef NORMAL_MAP
 #ifdef TRIPLANAR
     {
@@ -345,13 +345,13 @@ void main() {
 #endif
 #endif
 #ifdef CUSTOM
-    SPECULAR = spec;
+    SPECULAR = specular_level;
     ALBEDO = albedo; ALPHA = alpha; EMISSION = emission; ROUGHNESS = rough; METALLIC = metal;
     UV = v_uv; UV2 = v_uv2; COLOR = v_color; NORMAL = n; VERTEX = v_pos_view; WORLD_POS = v_world;
     SCREEN_UV = gl_FragCoord.xy / u_screen; FRAGCOORD = gl_FragCoord;
     user_fragment();
     albedo = ALBEDO; alpha = ALPHA; emission = EMISSION; rough = ROUGHNESS; metal = METALLIC; n = normalize(NORMAL);
-    spec = SPECULAR;
+    specular_level = SPECULAR;
 #endif
 #ifdef ALPHA_SCISSOR
     if (alpha < u_alpha_scissor) discard;
@@ -365,7 +365,7 @@ void main() {
     col = albedo + emission;
 #else
     vec3 v = normalize(-v_pos_view);
-    vec3 f0 = mix(vec3(0.08 * spec), albedo, metal);
+    vec3 f0 = mix(vec3(0.08 * specular_level), albedo, metal);
     vec3 diff = albedo * (1.0 - metal);
     col = vec3(0.0);
     if (u_sun_on == 1) {
