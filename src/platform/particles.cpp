@@ -123,30 +123,27 @@ void Particles::_step(float dt) {
     }
 }
 
-Color Particles::color_at(float t) const {
-    if (color_ramp.empty()) return color;
-    if (t <= color_ramp.front().first) return color * color_ramp.front().second;
-    for (size_t i = 1; i < color_ramp.size(); ++i) {
-        if (t <= color_ramp[i].first) {
-            float a = color_ramp[i - 1].first, b = color_ramp[i].first;
-            float u = b > a ? (t - a) / (b - a) : 1.f;
-            return color * color_ramp[i - 1].second.lerp(color_ramp[i].second, u);
+// The value of a piecewise-linear curve of (age fraction, value) points at t; held flat past either end.
+template <class T, class Lerp>
+static T curve_at(const std::vector<std::pair<float, T>>& pts, float t, Lerp lerp) {
+    if (t <= pts.front().first) return pts.front().second;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        if (t <= pts[i].first) {
+            float a = pts[i - 1].first, b = pts[i].first;
+            return lerp(pts[i - 1].second, pts[i].second, b > a ? (t - a) / (b - a) : 1.f);
         }
     }
-    return color * color_ramp.back().second;
+    return pts.back().second;
+}
+
+Color Particles::color_at(float t) const {
+    if (color_ramp.empty()) return color;
+    return color * curve_at(color_ramp, t, [](Color a, Color b, float u) { return a.lerp(b, u); });
 }
 
 float Particles::scale_at(float t) const {
     if (scale_curve.empty()) return 1.f;
-    if (t <= scale_curve.front().first) return scale_curve.front().second;
-    for (size_t i = 1; i < scale_curve.size(); ++i) {
-        if (t <= scale_curve[i].first) {
-            float a = scale_curve[i - 1].first, b = scale_curve[i].first;
-            float u = b > a ? (t - a) / (b - a) : 1.f;
-            return scale_curve[i - 1].second + (scale_curve[i].second - scale_curve[i - 1].second) * u;
-        }
-    }
-    return scale_curve.back().second;
+    return curve_at(scale_curve, t, [](float a, float b, float u) { return a + (b - a) * u; });
 }
 
 void Particles::build_quads(const Mat4& cam, SurfaceArrays& out) const {
