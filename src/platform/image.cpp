@@ -6,9 +6,15 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace velmora {
+
+uint64_t Image::next_version() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 static uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -26,13 +32,13 @@ void Image::set_pixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
     p[0] = to_byte(c.r); p[1] = to_byte(c.g); p[2] = to_byte(c.b); p[3] = to_byte(c.a);
-    ++version_;
+    touch();
 }
 
 void Image::fill(Color c) {
     uint8_t b[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     for (size_t i = 0; i < px_.size(); i += 4) std::copy(b, b + 4, &px_[i]);
-    ++version_;
+    touch();
 }
 
 void Image::resize(int w, int h) {
@@ -41,13 +47,13 @@ void Image::resize(int w, int h) {
     if (!empty()) stbir_resize_uint8(px_.data(), w_, h_, 0, out.data(), w, h, 0, 4);
     px_ = std::move(out);
     w_ = w; h_ = h;
-    ++version_;
+    touch();
 }
 
 void Image::flip_y() {
     size_t row = size_t(w_) * 4;
     for (int y = 0; y < h_ / 2; ++y) std::swap_ranges(&px_[y * row], &px_[y * row] + row, &px_[(h_ - 1 - y) * row]);
-    ++version_;
+    touch();
 }
 
 bool Image::load_from_memory(const uint8_t* data, size_t size) {
@@ -57,7 +63,7 @@ bool Image::load_from_memory(const uint8_t* data, size_t size) {
     w_ = w; h_ = h;
     px_.assign(p, p + size_t(w) * h * 4);
     stbi_image_free(p);
-    ++version_;
+    touch();
     return true;
 }
 
@@ -68,7 +74,7 @@ bool Image::load(const std::string& path) {
     w_ = w; h_ = h;
     px_.assign(p, p + size_t(w) * h * 4);
     stbi_image_free(p);
-    ++version_;
+    touch();
     return true;
 }
 

@@ -32,14 +32,16 @@ public:
 
     uint8_t* data() { return px_.data(); }
     const uint8_t* data() const { return px_.data(); }
-    // Bumped on every change, so textures know when to upload again.
+    // Renewed on every change, so textures know when to upload again. Numbers are unique across all
+    // images: a texture given another image sees a new number however many changes either has seen.
     uint64_t version() const { return version_; }
-    void touch() { ++version_; }
+    void touch() { version_ = next_version(); }
 
 private:
+    static uint64_t next_version();
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> px_;
-    uint64_t version_ = 1;
+    uint64_t version_ = next_version();
 };
 
 }  // namespace velmora

@@ -287,6 +287,20 @@ TEST_F(RenderFixture, MirroredNodesKeepTheirFrontFaces) {
     EXPECT_GT(luma(probe(img, {1, 0, 0})), 0.9f);
 }
 
+// A texture given a whole new picture shows it, even when the new one has seen as many changes as the old.
+TEST_F(RenderFixture, TextureShowsAnImageAssignedToIt) {
+    auto tex = Texture::from_image(Image(4, 4, {0, 0, 1, 1}));
+    auto draw = [&] {
+        app->canvas().draw_texture_rect(tex, {0, 0, float(W), float(H)});
+        return frame().get_pixel(W / 2, H / 2);
+    };
+    EXPECT_GT(draw().b, 0.9f);
+    tex->image = Image(4, 4, {1, 0, 0, 1});
+    Color c = draw();
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.b, 0.1f);
+}
+
 TEST_F(RenderFixture, TransparentAndAdditiveBlendOverWhatIsBehind) {
     cam->position = {0, 0, 4};
     auto back = mat({0, 0, 1});
