@@ -27,7 +27,11 @@ private:
 
 Input::Input() { actions_.add_standard_menu_actions(); }
 
-Input::~Input() { detach(); }
+Input::~Input() {
+    // Nobody listens any more: the releases a detaching device layer sends go nowhere.
+    subs_.clear();
+    detach();
+}
 
 void Input::attach(App& app) {
     detach();

@@ -62,8 +62,13 @@ InputSdl::InputSdl(Input& input) : input_(input) {
 }
 
 InputSdl::~InputSdl() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    // The pads go with this layer: a new one numbers them afresh instead of stepping round ghosts.
+    auto pads = std::move(pads_);
     pads_.clear();
+    for (auto& [id, pad] : pads) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+        input_.pad_disconnect(pad.device);
+    }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

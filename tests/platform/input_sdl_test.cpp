@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/app.h"
@@ -120,4 +121,82 @@ TEST(InputLoop, AttachedInputCountsFramesOnTheHeadlessApp) {
     EXPECT_DOUBLE_EQ(dev->requests[0].strong, 1.0);
     in.detach();
     app.step(1.0 / 60.0);  // no hook left behind
+}
+
+namespace {
+
+// Hands every queued SDL event to the layer.
+void pump_sdl(InputSdl& sdl) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) sdl.handle(&e);
+}
+
+int attach_virtual_pad() {
+    return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+}
+
+SDL_Joystick* open_index(int index) {
+    return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+}
+
+}  // namespace
+
+TEST(InputSdlPads, TwoControllersComeAndGoByDeviceNumber) {
+    // The test holds the joystick layer, so its virtual pads outlive a device layer of the input.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0);
+    Input in;
+    auto sdl_owner = std::make_unique<InputSdl>(in);
+    InputSdl* sdl = sdl_owner.get();
+    pump_sdl(*sdl);
+    if (!in.connected_pads().empty()) GTEST_SKIP() << "real controllers are plugged in";
+    SDL_Joystick* a = open_index(attach_virtual_pad());
+    SDL_Joystick* b = open_index(attach_virtual_pad());
+    if (!a || !b) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+    pump_sdl(*sdl);
+    ASSERT_EQ(in.connected_pads(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(in.pad_name(1).empty());
+    EXPECT_EQ(in.pad_type(1), PadType::virtual_pad);
+
+    // Pad 1's button and stick arrive as device 1.
+    SDL_JoystickSetVirtualButton(b, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(b, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickUpdate();
+    pump_sdl(*sdl);
+    EXPECT_TRUE(in.is_pad_button_pressed(1, PadButton::south));
+    EXPECT_FALSE(in.is_pad_button_pressed(0, PadButton::south));
+    EXPECT_TRUE(in.is_action_pressed(Actions::UI_LEFT));
+
+    // Pulling out pad 0 leaves pad 1 on its number; the next pad plugged in takes 0.
+    int a_instance = SDL_JoystickInstanceID(a);
+    SDL_JoystickClose(a);
+    SDL_JoystickDetachVirtual(0);
+    pump_sdl(*sdl);
+    EXPECT_EQ(in.connected_pads(), (std::vector<int>{1}));
+    EXPECT_TRUE(in.is_action_pressed(Actions::UI_LEFT));
+    SDL_Joystick* c = open_index(attach_virtual_pad());
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(SDL_JoystickInstanceID(c), a_instance);
+    pump_sdl(*sdl);
+    EXPECT_EQ(in.connected_pads(), (std::vector<int>{0, 1}));
+
+    // Pulling out pad 1 lets go of what it held.
+    SDL_JoystickClose(b);
+    SDL_JoystickDetachVirtual(0);
+    pump_sdl(*sdl);
+    EXPECT_EQ(in.connected_pads(), (std::vector<int>{0}));
+    EXPECT_FALSE(in.is_action_pressed(Actions::UI_LEFT));
+
+    // A new device layer (the input attached again) finds the pad still plugged in under the same number.
+    sdl_owner.reset();
+    EXPECT_TRUE(in.connected_pads().empty());
+    sdl_owner = std::make_unique<InputSdl>(in);
+    sdl = sdl_owner.get();
+    pump_sdl(*sdl);
+    EXPECT_EQ(in.connected_pads(), (std::vector<int>{0}));
+    sdl_owner.reset();
+    SDL_JoystickClose(c);
+    SDL_JoystickDetachVirtual(0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
