@@ -119,6 +119,9 @@ void Input::_update_actions(const InputEvent& ev) {
     if (ev.echo) return;  // an auto-repeat changes nothing that is held
     const std::uint64_t src = source_of(ev);
     if (src == 0) return;
+    // What an erased action held is forgotten, so it comes back released.
+    for (auto it = states_.begin(); it != states_.end();)
+        it = actions_.has_action(it->first) ? std::next(it) : states_.erase(it);
     for (const std::string& name : actions_.actions()) {
         Actions::Match m = actions_.match(ev, name);
         if (!m.matched) {
@@ -176,33 +179,40 @@ void Input::action_press(const std::string& action, double strength) {
 
 void Input::action_release(const std::string& action) { feed(InputEvent::make_action(action, false, 0.0)); }
 
-bool Input::is_action_pressed(const std::string& action) const {
+const Input::ActionState* Input::_state(const std::string& action) const {
+    // An erased action answers as released even before the next event tidies its state away.
+    if (!actions_.has_action(action)) return nullptr;
     auto it = states_.find(action);
-    return it != states_.end() && it->second.pressed;
+    return it == states_.end() ? nullptr : &it->second;
+}
+
+bool Input::is_action_pressed(const std::string& action) const {
+    const ActionState* st = _state(action);
+    return st && st->pressed;
 }
 
 bool Input::is_action_just_pressed(const std::string& action) const {
-    auto it = states_.find(action);
-    return it != states_.end() && it->second.press_frame == frame_;
+    const ActionState* st = _state(action);
+    return st && st->press_frame == frame_;
 }
 
 std::uint64_t Input::tick_clock() const { return app_ ? app_->ticks_done() : manual_ticks_; }
 
 bool Input::is_action_just_pressed_tick(const std::string& action) const {
-    auto it = states_.find(action);
+    const ActionState* st = _state(action);
     // The app counts a tick before running its callbacks, so the first tick after the press sees
     // the clock one past the press's stamp.
-    return it != states_.end() && it->second.press_tick != ~0ull && it->second.press_tick + 1 == tick_clock();
+    return st && st->press_tick != ~0ull && st->press_tick + 1 == tick_clock();
 }
 
 bool Input::is_action_just_released(const std::string& action) const {
-    auto it = states_.find(action);
-    return it != states_.end() && it->second.release_frame == frame_;
+    const ActionState* st = _state(action);
+    return st && st->release_frame == frame_;
 }
 
 double Input::action_strength(const std::string& action) const {
-    auto it = states_.find(action);
-    return it == states_.end() ? 0.0 : it->second.strength;
+    const ActionState* st = _state(action);
+    return st ? st->strength : 0.0;
 }
 
 void Input::release_all() {

@@ -149,6 +149,7 @@ private:
     class Hook;
 
     static std::uint64_t source_of(const InputEvent& ev);
+    const ActionState* _state(const std::string& action) const;
     void _update_devices(const InputEvent& ev);
     void _update_actions(const InputEvent& ev);
     void _dispatch(const InputEvent& ev);

@@ -174,6 +174,17 @@ TEST(InputRebinding, ASourceUnboundWhileHeldStillLetsGo) {
     EXPECT_FALSE(in.is_action_pressed("p1_lp"));
     EXPECT_EQ(in.action_strength("p1_lp"), 0.0);
     EXPECT_FALSE(in.is_action_pressed("p1_left"));
+    // An action taken away while held is no longer pressed, and comes back released.
+    in.feed(InputEvent::key(Key::P, true));
+    ASSERT_TRUE(in.is_action_pressed("p1_as"));
+    a.erase_action("p1_as");
+    EXPECT_FALSE(in.is_action_pressed("p1_as"));
+    in.feed(InputEvent::key(Key::P, false));
+    a.add_action("p1_as");
+    a.add_event("p1_as", InputEvent::key(Key::P, true));
+    EXPECT_FALSE(in.is_action_pressed("p1_as"));
+    in.feed(InputEvent::key(Key::P, true));
+    EXPECT_TRUE(in.is_action_just_pressed("p1_as"));
     // A synthetic press of one action is not released by another action's events.
     in.action_press("p2_lp");
     in.action_press("p1_lp");
