@@ -8,6 +8,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -297,11 +298,14 @@ bool GltfModel::_read(const void* mp, std::string* error) {
             }
             parent[c] = int(i);
         }
+    // Deeper than any model needs is refused too: walking it costs the square of its length, and the
+    // node tree built from it a stack frame per level.
+    constexpr size_t MAX_DEPTH = 256;
     for (size_t i = 0; i < m.nodes.size(); ++i) {
         size_t steps = 0;
         for (int p = parent[i]; p >= 0; p = parent[p])
-            if (++steps > m.nodes.size()) {
-                if (error) *error = "node hierarchy has a cycle";
+            if (++steps > std::min(m.nodes.size(), MAX_DEPTH)) {
+                if (error) *error = steps > m.nodes.size() ? "node hierarchy has a cycle" : "node hierarchy deeper than 256";
                 return false;
             }
     }

@@ -172,6 +172,30 @@ TEST(GltfModel, CyclicOrSharedNodesAreRefused) {
     }
 }
 
+// A chain of nodes deeper than any model needs is refused: following it would take time by the square of
+// its length and, once instanced, a stack frame per level.
+TEST(GltfModel, OverlyDeepNodeChainsAreRefused) {
+    for (int depth : {100, 20000}) {
+        tinygltf::Model m;
+        m.asset.version = "2.0";
+        m.nodes.resize(depth);
+        for (int i = 0; i < depth; ++i) {
+            m.nodes[i].name = "n" + std::to_string(i);
+            if (i + 1 < depth) m.nodes[i].children = {i + 1};
+        }
+        tinygltf::Scene sc;
+        sc.nodes = {0};
+        m.scenes.push_back(sc);
+        std::stringstream out;
+        tinygltf::TinyGLTF w;
+        ASSERT_TRUE(w.WriteGltfSceneToStream(&m, out, false, true));
+        std::string bytes = out.str();
+        std::string err;
+        auto model = GltfModel::load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &err);
+        EXPECT_EQ(model != nullptr, depth == 100) << depth << ": " << err;
+    }
+}
+
 TEST(GltfModel, CorruptedBytesNeverThrowOrCrash) {
     std::ifstream f(GLB, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
