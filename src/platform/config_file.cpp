@@ -66,6 +66,8 @@ ConfigFile::LoadResult ConfigFile::parse(std::string_view text) {
     JsonLimits limits;
     limits.max_bytes = MAX_BYTES;
     limits.max_depth = 16;
+    // Editors may open the file with a UTF-8 mark; it is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();

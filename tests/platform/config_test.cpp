@@ -109,6 +109,11 @@ TEST_F(ConfigTest, DamagedLinesAreReportedAndGoodOnesKept) {
     EXPECT_FALSE(c.has_key("game", "stage"));
     EXPECT_FALSE(c.has_key("game", "lost"));  // under a broken header: not filed into [game]
     EXPECT_EQ(c.get_real("audio", "music", 0.0), 0.5);
+
+    // A file saved by an editor that marks UTF-8 and ends lines with CR LF is not damage.
+    r = c.parse("\xEF\xBB\xBF[game]\r\neasy = true\r\n");
+    EXPECT_TRUE(r.ok()) << r.message("settings.cfg");
+    EXPECT_TRUE(c.get_bool("game", "easy", false));
 }
 
 TEST_F(ConfigTest, DamagedFileIsKeptAsideAndReported) {
