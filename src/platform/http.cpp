@@ -2,6 +2,7 @@
 #include "platform/http.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -83,6 +84,8 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
     req->headers = curl_slist_append(nullptr, "Content-Type: application/json");
     req->headers = curl_slist_append(req->headers, "Expect:");
     const std::string text = JsonText::dump(body);
+    // clamp passes NaN through, and a NaN cast to long is undefined.
+    if (std::isnan(timeout_s)) timeout_s = DEFAULT_TIMEOUT_S;
     long timeout_ms = static_cast<long>(std::clamp(timeout_s, 0.05, 600.0) * 1000.0);
     CURL* e = req->easy;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
