@@ -8,19 +8,14 @@
 #include "sim/bot.h"
 #include "sim/match.h"
 
+#include "bot_fixture.h"
+
 namespace velmora {
 namespace {
 
 using B = Match;
 
-uint64_t seed_where(const std::function<bool(Rng&)>& pred) {
-    for (uint64_t s = 1; s < 200000; ++s) {
-        Rng r(s);
-        if (pred(r)) return s;
-    }
-    ADD_FAILURE() << "no seed found";
-    return 0;
-}
+using bot_test::seed_where;
 
 std::vector<int64_t> plan_of(const Bot& b) { return {b.plan.begin(), b.plan.end()}; }
 

@@ -11,20 +11,14 @@
 #include "sim/match.h"
 #include "sim/moves.h"
 
+#include "bot_fixture.h"
+
 namespace velmora {
 namespace {
 
 using B = Match;
 
-// The first seed whose generator satisfies pred (pred draws from its own copy).
-uint64_t seed_where(const std::function<bool(Rng&)>& pred) {
-    for (uint64_t s = 1; s < 100000; ++s) {
-        Rng r(s);
-        if (pred(r)) return s;
-    }
-    ADD_FAILURE() << "no seed found";
-    return 0;
-}
+using bot_test::seed_where;
 
 // A generator advanced by n draws of [0, 1).
 Rng after(uint64_t seed, int n) {
