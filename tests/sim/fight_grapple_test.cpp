@@ -96,8 +96,12 @@ TEST(FightGrapple, EachFinisherKindThrowsItsOwnWay) {
         } else {
             EXPECT_TRUE(fi.all_of(EventType::slam).empty());
         }
-        if (react == "launch") EXPECT_NEAR(def.vy, 8.5 - Match::G_JUGGLE * Match::DT, 1e-9);
-        if (react == "thrown_behind") EXPECT_LT(def.vx, 0.0);
+        if (react == "launch") {
+            EXPECT_NEAR(def.vy, 8.5 - Match::G_JUGGLE * Match::DT, 1e-9);
+        }
+        if (react == "thrown_behind") {
+            EXPECT_LT(def.vx, 0.0);
+        }
     }
 }
 

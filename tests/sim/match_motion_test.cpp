@@ -61,7 +61,9 @@ TEST_F(MotionTest, AnAirMoveLastsUntilLandingAndAWhiffHoldsFiveFrames) {
     std::vector<FightEvent> landed;
     for (int k = 0; k < 30 && landed.empty(); ++k) {
         auto evs = physics(f0());
-        if (f0().state == FS::jump) ASSERT_EQ(f0().move, &air);
+        if (f0().state == FS::jump) {
+            ASSERT_EQ(f0().move, &air);
+        }
         for (auto& e : evs)
             if (e.type() == EventType::land) landed.push_back(e);
     }
