@@ -59,7 +59,9 @@ TEST(MeshPrimitives, ShapesAreWellFormedAndFaceOutward) {
             if (fn.length() < 1e-7f) continue;  // collapsed at a pole
             Vec3 avg = a.normals[a.indices[t]] + a.normals[a.indices[t + 1]] + a.normals[a.indices[t + 2]];
             ASSERT_GT(dot(fn, avg), 0.f) << "triangle " << t / 3;
-            if (c.convex) ASSERT_GE(dot(fn, (p0 + p1 + p2) * (1.f / 3) - centre), -1e-5f);
+            if (c.convex) {
+                ASSERT_GE(dot(fn, (p0 + p1 + p2) * (1.f / 3) - centre), -1e-5f);
+            }
         }
     }
 }
