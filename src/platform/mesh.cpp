@@ -101,7 +101,13 @@ void generate_tangents(SurfaceArrays& a) {
     }
 }
 
-static void finish(SurfaceArrays& a) { generate_tangents(a); }
+// A primitive's arrays as a one-surface triangle mesh, with tangents made.
+static std::shared_ptr<Mesh> finished(SurfaceArrays a) {
+    generate_tangents(a);
+    auto m = std::make_shared<Mesh>();
+    m->add_surface(PrimitiveType::Triangles, std::move(a));
+    return m;
+}
 
 std::shared_ptr<Mesh> Mesh::quad(Vec2 size) {
     SurfaceArrays a;
@@ -110,10 +116,7 @@ std::shared_ptr<Mesh> Mesh::quad(Vec2 size) {
     a.normals.assign(4, {0, 0, 1});
     a.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     a.indices = {0, 1, 2, 0, 2, 3};
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int sx, int sz) {
@@ -131,10 +134,7 @@ std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int sx, int sz) {
             uint32_t k = j * nx + i;
             a.indices.insert(a.indices.end(), {k, k + uint32_t(nx), k + 1, k + 1, k + uint32_t(nx), k + uint32_t(nx) + 1});
         }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::box(Vec3 s) {
@@ -156,10 +156,7 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 s) {
         }
         a.indices.insert(a.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::sphere(float radius, float height, int radial, int rings, bool hemisphere) {
@@ -196,10 +193,7 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, float height, int radial, int r
         }
         for (int i = 0; i < radial; ++i) a.indices.insert(a.indices.end(), {c, c + 2 + i, c + 1 + i});
     }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int radial, int rings) {
@@ -227,10 +221,7 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int radial, int 
             uint32_t k = j * (radial + 1) + i, d = k + radial + 1;
             a.indices.insert(a.indices.end(), {k, d, k + 1, k + 1, d, d + 1});
         }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::cylinder(float top_r, float bottom_r, float height, int radial, bool caps) {
@@ -270,10 +261,7 @@ std::shared_ptr<Mesh> Mesh::cylinder(float top_r, float bottom_r, float height, 
             }
         }
     }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::torus(float inner, float outer, int rings, int segs) {
@@ -297,10 +285,7 @@ std::shared_ptr<Mesh> Mesh::torus(float inner, float outer, int rings, int segs)
             uint32_t k = j * (segs + 1) + i, d = k + segs + 1;
             a.indices.insert(a.indices.end(), {k, d, k + 1, k + 1, d, d + 1});
         }
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 std::shared_ptr<Mesh> Mesh::prism(Vec3 s, float ltr) {
@@ -328,10 +313,7 @@ std::shared_ptr<Mesh> Mesh::prism(Vec3 s, float ltr) {
     quadf(fr, br, bt, ft);   // right slope
     quadf(bl, fl, ft, bt);   // left slope
     quadf(bl, br, fr, fl);   // bottom
-    finish(a);
-    auto m = std::make_shared<Mesh>();
-    m->add_surface(PrimitiveType::Triangles, std::move(a));
-    return m;
+    return finished(std::move(a));
 }
 
 }  // namespace velmora
