@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_device_capture.h"
-#include "platform/audio_ogg.h"
-#include "platform/files.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
+#include "platform/audio/audio_device_capture.h"
+#include "platform/audio/audio_ogg.h"
+#include "platform/io/files.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound.h"
 
 using namespace velmora;
 

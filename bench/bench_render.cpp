@@ -1,9 +1,9 @@
 // Frame cost of the reference scene (every renderer feature at once) on the offscreen GL context.
 #include <benchmark/benchmark.h>
 
-#include "platform/app.h"
-#include "platform/render.h"
-#include "platform/render_reference.h"
+#include "platform/app/app.h"
+#include "platform/render/render.h"
+#include "platform/render/render_reference.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_math.h"
+#include "platform/render/scene_math.h"
 
 using namespace velmora;
 

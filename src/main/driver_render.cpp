@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "main/driver_registry.h"
-#include "platform/app.h"
-#include "platform/render.h"
-#include "platform/render_reference.h"
+#include "platform/app/app.h"
+#include "platform/render/render.h"
+#include "platform/render/render_reference.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "main/driver_registry.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound.h"
 
 namespace velmora {
 

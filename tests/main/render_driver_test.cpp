@@ -8,7 +8,7 @@
 #include <string>
 
 #include "main/exe_run.h"
-#include "platform/image.h"
+#include "platform/io/image.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/backend_headless.h"
+#include "platform/app/app.h"
+#include "platform/app/backend_headless.h"
 
 namespace velmora {
 namespace {

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/audio_device_capture.h"
-#include "platform/audio_device_null.h"
-#include "platform/audio_ogg.h"
-#include "platform/files.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
-#include "platform/sound_cache.h"
+#include "platform/app/app.h"
+#include "platform/audio/audio_device_capture.h"
+#include "platform/audio/audio_device_null.h"
+#include "platform/audio/audio_ogg.h"
+#include "platform/io/files.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound.h"
+#include "platform/audio/sound_cache.h"
 
 using namespace velmora;
 

@@ -1,8 +1,8 @@
 // The 2D canvas: logical-to-window stretch, shape batches, and font measuring and wrapping.
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
-#include "platform/font.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
 
 namespace velmora {
 namespace {

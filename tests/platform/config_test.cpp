@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/config_file.h"
-#include "platform/files.h"
+#include "platform/io/config_file.h"
+#include "platform/io/files.h"
 
 namespace fs = std::filesystem;
 using velmora::ConfigFile;

@@ -8,9 +8,9 @@
 
 #include <tiny_gltf.h>
 
-#include "platform/gltf_model.h"
-#include "platform/mesh_instance.h"
-#include "platform/scene.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/scene.h"
 
 namespace velmora {
 namespace {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/http.h"
+#include "platform/app/app.h"
+#include "platform/io/http.h"
 
 using velmora::Http;
 using velmora::HttpResponse;

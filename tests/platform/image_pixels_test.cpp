@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/texture.h"
+#include "platform/io/image.h"
+#include "platform/render/texture.h"
 
 namespace velmora {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/input.h"
-#include "platform/input_headless.h"
-#include "platform/input_sdl.h"
+#include "platform/app/app.h"
+#include "platform/input/input.h"
+#include "platform/input/input_headless.h"
+#include "platform/input/input_sdl.h"
 
 using namespace velmora;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/input_headless.h"
+#include "platform/input/input.h"
+#include "platform/input/input_headless.h"
 
 using namespace velmora;
 

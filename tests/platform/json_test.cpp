@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/json.h"
+#include "platform/io/json.h"
 
 using velmora::Json;
 using velmora::JsonLimits;

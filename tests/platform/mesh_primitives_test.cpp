@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/mesh.h"
-#include "platform/mesh_builder.h"
-#include "platform/mesh_immediate.h"
-#include "platform/mesh_instance.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_immediate.h"
+#include "platform/render/mesh_instance.h"
 
 namespace velmora {
 namespace {
@@ -172,7 +172,7 @@ TEST(MeshInstance, MaterialOrderAndBlendShapesByName) {
 }  // namespace
 }  // namespace velmora
 
-#include "platform/material_cache.h"
+#include "platform/render/material_cache.h"
 
 namespace velmora {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/noise.h"
+#include "platform/io/noise.h"
 
 using velmora::Noise;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/particles.h"
-#include "platform/scene.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
 
 namespace velmora {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/app.h"
-#include "platform/backend_sdl.h"
-#include "platform/mesh_instance.h"
-#include "platform/render.h"
+#include "platform/app/app.h"
+#include "platform/app/backend_sdl.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/render.h"
 
 namespace velmora {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/mesh_instance.h"
-#include "platform/render.h"
+#include "platform/app/app.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/render.h"
 
 namespace velmora {
 

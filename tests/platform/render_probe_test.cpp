@@ -3,12 +3,12 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/font.h"
-#include "platform/gltf_model.h"
-#include "platform/mesh_builder.h"
-#include "platform/shader.h"
-#include "platform/skeleton.h"
-#include "platform/texture.h"
+#include "platform/ui/font.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/shader.h"
+#include "platform/render/skeleton.h"
+#include "platform/render/texture.h"
 #include "render_fixture.h"
 
 namespace velmora {

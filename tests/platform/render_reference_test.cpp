@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/render_reference.h"
+#include "platform/render/render_reference.h"
 #include "render_fixture.h"
 
 namespace velmora {

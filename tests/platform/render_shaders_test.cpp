@@ -2,14 +2,14 @@
 // warm-up compiles ahead so that drawing compiles nothing new.
 #include <epoxy/gl.h>
 
-#include "platform/canvas.h"
-#include "platform/font.h"
-#include "platform/gl_context.h"
-#include "platform/gl_program.h"
-#include "platform/particles.h"
-#include "platform/scene.h"
-#include "platform/shader.h"
-#include "platform/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
 #include "render_fixture.h"
 
 namespace velmora {

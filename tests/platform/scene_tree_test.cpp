@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/mesh_instance.h"
-#include "platform/scene.h"
-#include "platform/skeleton.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/scene.h"
+#include "platform/render/skeleton.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/user_args.h"
-#include "platform/web_bridge.h"
+#include "platform/app/user_args.h"
+#include "platform/app/web_bridge.h"
 
 using velmora::Json;
 using velmora::UserArgs;

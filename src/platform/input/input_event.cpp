@@ -1,0 +1,253 @@
+// Input events: constructors, key names and descriptions.
+#include "platform/input/input_event.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+namespace Key {
+
+const char* default_name(int k) {
+    static const char* const LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* const DIGITS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    static const char* const KP[] = {"Kp 1", "Kp 2", "Kp 3", "Kp 4", "Kp 5", "Kp 6", "Kp 7", "Kp 8", "Kp 9", "Kp 0"};
+    static const char* const FN[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    if (k >= A && k <= Z) return LETTERS[k - A];
+    if (k >= NUM_1 && k <= NUM_0) return DIGITS[k - NUM_1];
+    if (k >= KP_1 && k <= KP_0) return KP[k - KP_1];
+    if (k >= F1 && k <= F12) return FN[k - F1];
+    switch (k) {
+        case ENTER: return "Enter";
+        case ESCAPE: return "Escape";
+        case BACKSPACE: return "Backspace";
+        case TAB: return "Tab";
+        case SPACE: return "Space";
+        case MINUS: return "-";
+        case EQUALS: return "=";
+        case LEFT_BRACKET: return "[";
+        case RIGHT_BRACKET: return "]";
+        case BACKSLASH: return "\\";
+        case SEMICOLON: return ";";
+        case APOSTROPHE: return "'";
+        case GRAVE: return "`";
+        case COMMA: return ",";
+        case PERIOD: return ".";
+        case SLASH: return "/";
+        case CAPS_LOCK: return "CapsLock";
+        case PRINT_SCREEN: return "PrintScreen";
+        case SCROLL_LOCK: return "ScrollLock";
+        case PAUSE: return "Pause";
+        case INSERT: return "Insert";
+        case HOME: return "Home";
+        case PAGE_UP: return "PageUp";
+        case DELETE: return "Delete";
+        case END: return "End";
+        case PAGE_DOWN: return "PageDown";
+        case RIGHT: return "Right";
+        case LEFT: return "Left";
+        case DOWN: return "Down";
+        case UP: return "Up";
+        case NUM_LOCK: return "NumLock";
+        case KP_DIVIDE: return "Kp /";
+        case KP_MULTIPLY: return "Kp *";
+        case KP_MINUS: return "Kp -";
+        case KP_PLUS: return "Kp +";
+        case KP_ENTER: return "Kp Enter";
+        case KP_PERIOD: return "Kp .";
+        case LEFT_CTRL: return "Ctrl";
+        case LEFT_SHIFT: return "Shift";
+        case LEFT_ALT: return "Alt";
+        case LEFT_META: return "Meta";
+        case RIGHT_CTRL: return "Right Ctrl";
+        case RIGHT_SHIFT: return "Right Shift";
+        case RIGHT_ALT: return "Right Alt";
+        case RIGHT_META: return "Right Meta";
+        default: return "";
+    }
+}
+
+int default_keycode(int k) {
+    if (k >= A && k <= Z) return 'a' + (k - A);
+    if (k >= NUM_1 && k <= NUM_9) return '1' + (k - NUM_1);
+    if (k == NUM_0) return '0';
+    switch (k) {
+        case ENTER: return '\r';
+        case ESCAPE: return 27;
+        case BACKSPACE: return 8;
+        case TAB: return '\t';
+        case SPACE: return ' ';
+        case MINUS: return '-';
+        case EQUALS: return '=';
+        case LEFT_BRACKET: return '[';
+        case RIGHT_BRACKET: return ']';
+        case BACKSLASH: return '\\';
+        case SEMICOLON: return ';';
+        case APOSTROPHE: return '\'';
+        case GRAVE: return '`';
+        case COMMA: return ',';
+        case PERIOD: return '.';
+        case SLASH: return '/';
+        default: return k > 0 ? (k | (1 << 30)) : 0;
+    }
+}
+
+}  // namespace Key
+
+const char* pad_type_name(PadType t) {
+    switch (t) {
+        case PadType::xbox360: return "xbox360";
+        case PadType::xbox_one: return "xbox_one";
+        case PadType::ps3: return "ps3";
+        case PadType::ps4: return "ps4";
+        case PadType::ps5: return "ps5";
+        case PadType::switch_pro: return "switch_pro";
+        case PadType::switch_joycon_left: return "switch_joycon_left";
+        case PadType::switch_joycon_right: return "switch_joycon_right";
+        case PadType::switch_joycon_pair: return "switch_joycon_pair";
+        case PadType::virtual_pad: return "virtual";
+        case PadType::luna: return "luna";
+        case PadType::stadia: return "stadia";
+        case PadType::shield: return "shield";
+        case PadType::unknown: break;
+    }
+    return "unknown";
+}
+
+InputEvent InputEvent::key(int physical, bool pressed, bool echo, int keycode, std::uint32_t unicode) {
+    InputEvent e;
+    e.type = InputEventType::key;
+    e.physical = physical;
+    e.keycode = keycode ? keycode : Key::default_keycode(physical);
+    e.unicode = unicode;
+    e.pressed = pressed;
+    e.echo = echo;
+    return e;
+}
+
+InputEvent InputEvent::pad_button(int device, PadButton button, bool pressed) {
+    InputEvent e;
+    e.type = InputEventType::pad_button;
+    e.device = device;
+    e.button = static_cast<int>(button);
+    e.pressed = pressed;
+    e.value = pressed ? 1.0 : 0.0;
+    return e;
+}
+
+InputEvent InputEvent::pad_axis(int device, PadAxis axis, double value) {
+    InputEvent e;
+    e.type = InputEventType::pad_axis;
+    e.device = device;
+    e.axis = static_cast<int>(axis);
+    e.value = value;
+    return e;
+}
+
+InputEvent InputEvent::mouse_button(MouseButton button, bool pressed, double x, double y) {
+    InputEvent e;
+    e.type = InputEventType::mouse_button;
+    e.button = static_cast<int>(button);
+    e.pressed = pressed;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+InputEvent InputEvent::mouse_motion(double x, double y, double dx, double dy) {
+    InputEvent e;
+    e.type = InputEventType::mouse_motion;
+    e.x = x;
+    e.y = y;
+    e.dx = dx;
+    e.dy = dy;
+    return e;
+}
+
+InputEvent InputEvent::touch(int finger, bool pressed, double x, double y) {
+    InputEvent e;
+    e.type = InputEventType::touch;
+    e.finger = finger;
+    e.pressed = pressed;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+InputEvent InputEvent::touch_drag(int finger, double x, double y, double dx, double dy) {
+    InputEvent e;
+    e.type = InputEventType::touch_drag;
+    e.finger = finger;
+    e.x = x;
+    e.y = y;
+    e.dx = dx;
+    e.dy = dy;
+    return e;
+}
+
+InputEvent InputEvent::make_action(const std::string& action, bool pressed, double strength) {
+    InputEvent e;
+    e.type = InputEventType::action;
+    e.action = action;
+    e.pressed = pressed;
+    e.strength = strength >= 0.0 ? strength : (pressed ? 1.0 : 0.0);
+    return e;
+}
+
+bool InputEvent::same_binding(const InputEvent& o) const {
+    if (type != o.type) return false;
+    switch (type) {
+        case InputEventType::key:
+            return physical ? physical == o.physical : keycode == o.keycode;
+        case InputEventType::pad_button:
+            return device == o.device && button == o.button;
+        case InputEventType::pad_axis:
+            return device == o.device && axis == o.axis && (value < 0) == (o.value < 0);
+        case InputEventType::mouse_button:
+            return button == o.button;
+        case InputEventType::action:
+            return action == o.action;
+        default:
+            return false;
+    }
+}
+
+std::string InputEvent::describe() const {
+    static const char* const BUTTONS[] = {"south", "east", "west", "north", "back", "guide", "start", "left_stick",
+                                          "right_stick", "left_shoulder", "right_shoulder", "dpad_up", "dpad_down",
+                                          "dpad_left", "dpad_right", "misc"};
+    static const char* const AXES[] = {"left_x", "left_y", "right_x", "right_y", "trigger_left", "trigger_right"};
+    char buf[160];
+    switch (type) {
+        case InputEventType::key:
+            std::snprintf(buf, sizeof buf, "key %s %s%s", *Key::default_name(physical) ? Key::default_name(physical) : "?",
+                          pressed ? "down" : "up", echo ? " echo" : "");
+            break;
+        case InputEventType::pad_button:
+            std::snprintf(buf, sizeof buf, "pad %d button %s %s", device,
+                          button >= 0 && button < 16 ? BUTTONS[button] : "?", pressed ? "down" : "up");
+            break;
+        case InputEventType::pad_axis:
+            std::snprintf(buf, sizeof buf, "pad %d axis %s %.2f", device, axis >= 0 && axis < 6 ? AXES[axis] : "?", value);
+            break;
+        case InputEventType::mouse_button:
+            std::snprintf(buf, sizeof buf, "mouse %d %s at %.0f,%.0f", button, pressed ? "down" : "up", x, y);
+            break;
+        case InputEventType::mouse_motion:
+            std::snprintf(buf, sizeof buf, "mouse motion to %.0f,%.0f", x, y);
+            break;
+        case InputEventType::touch:
+            std::snprintf(buf, sizeof buf, "touch %d %s at %.0f,%.0f", finger, pressed ? "down" : "up", x, y);
+            break;
+        case InputEventType::touch_drag:
+            std::snprintf(buf, sizeof buf, "touch %d drag to %.0f,%.0f", finger, x, y);
+            break;
+        case InputEventType::action:
+            return "action " + action + (pressed ? " down" : " up");
+        case InputEventType::none:
+            return "none";
+    }
+    return buf;
+}
+
+}  // namespace velmora

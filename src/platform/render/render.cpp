@@ -1,0 +1,1186 @@
+// The forward renderer: shadow map, lit and unlit materials, sky, fog, glow, tone mapping, canvas, read-back.
+#include "platform/render/render.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/particles.h"
+#include "platform/render/scene.h"
+#include "platform/render/shader.h"
+#include "platform/render/shader_sources.h"
+#include "platform/render/skeleton.h"
+#include "platform/render/texture.h"
+
+namespace velmora {
+
+// GL names belong to the context of the renderer that made them: each renderer is a new generation,
+// and GPU copies of an older generation are made again rather than used or deleted.
+static int g_live_renderers = 0;
+static int g_generation = 0;
+static int g_current_generation = 0;
+
+struct Mesh::Gpu {
+    GLuint vao = 0, vbo = 0, skin_vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    bool indexed = false, skinned = false;
+    GLenum prim = GL_TRIANGLES;
+    uint64_t version = 0;
+    size_t vbo_bytes = 0, ibo_bytes = 0;
+    int generation = g_current_generation;
+    ~Gpu() {
+        if (g_live_renderers <= 0 || generation != g_current_generation) return;
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (skin_vbo) glDeleteBuffers(1, &skin_vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct Texture::Gpu {
+    GLuint id = 0;
+    int w = 0, h = 0;
+    bool mips = false;
+    // A second copy decoded from sRGB by the sampler, for colour slots.
+    GLuint srgb = 0;
+    uint64_t srgb_version = 0;
+    uint64_t version = 0;
+    int generation = g_current_generation;
+    ~Gpu() {
+        if (g_live_renderers > 0 && generation == g_current_generation) {
+            if (id) glDeleteTextures(1, &id);
+            if (srgb) glDeleteTextures(1, &srgb);
+        }
+    }
+};
+
+struct MeshInstance::Morph {
+    std::vector<std::shared_ptr<Mesh::Gpu>> surfaces;
+    std::vector<std::vector<float>> weights;
+    std::vector<uint64_t> versions;
+};
+
+namespace {
+
+enum U {
+    U_MODEL, U_VIEW, U_PROJ, U_INV_VIEW, U_SHADOW_MAT, U_UV1, U_TIME, U_ALBEDO, U_ROUGH, U_METAL, U_EMISSION, U_SCISSOR,
+    U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_SHADOW_ON, U_SHADOW_TEXEL, U_OMNI_COUNT, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
+    U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_FOG_ON, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
+    U_SKY_ENERGY, U_SKY_PANO, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL, U_COUNT
+};
+const char* U_NAMES[U_COUNT] = {
+    "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
+    "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on", "u_shadow_on", "u_shadow_texel",
+    "u_omni_count", "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density", "u_fog_on",
+    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias", "u_specular", "u_normal_scale", "u_rim", "u_rim_tint",
+    "u_tri_offset", "u_tri_sharp", "u_tri_model"};
+
+constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
+
+void prepare(GlProgram* p) {
+    if (p->fixed_ready) return;
+    for (int i = 0; i < U_COUNT; ++i) p->fixed[i] = glGetUniformLocation(p->id, U_NAMES[i]);
+    glUseProgram(p->id);
+    // Every sampler gets its own unit: two sampler types on one unit fail validation.
+    auto unit = [&](const char* n, int u) { int l = glGetUniformLocation(p->id, n); if (l >= 0) glUniform1i(l, u); };
+    unit("u_albedo_tex", UNIT_ALBEDO);
+    unit("u_emission_tex", UNIT_EMISSION);
+    unit("u_shadow_map", UNIT_SHADOW);
+    unit("u_panorama", UNIT_PANO);
+    unit("u_normal_tex", UNIT_NORMAL);
+    unit("u_orm_tex", UNIT_ORM);
+    GLuint bi = glGetUniformBlockIndex(p->id, "Bones");
+    if (bi != GL_INVALID_INDEX) glUniformBlockBinding(p->id, bi, 0);
+    p->fixed_ready = true;
+}
+
+Vec3 lin3(Color c) { Color l = c.linear(); return {l.r, l.g, l.b}; }
+
+struct DrawItem {
+    Mesh::Gpu* gpu = nullptr;
+    Material* mat = nullptr;
+    Mat4 model;
+    const std::vector<Mat4>* bones = nullptr;
+    uint32_t layers = 1;
+    bool cast_shadow = true;
+    bool particles = false;
+    bool cullable = true;  // skinned geometry may leave its bind-pose bounds
+    bool mirrored = false;  // a negative scale turns the winding round
+    Vec3 center;
+    float radius = 0;
+    float depth = 0;
+};
+
+// Passes drawn (and warmed) per material chain: a chain that loops back stops here.
+constexpr int MAX_PASSES = 8;
+
+const StandardMaterial& default_material() {
+    static StandardMaterial m;
+    return m;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool es = false;
+    ProgramCache progs;
+    GLuint empty_vao = 0;
+    GLuint bones_ubo = 0;
+    GLuint white_tex = 0;
+    // Packed floats: HDR range at 32 bits a pixel (the 3D picture needs no alpha).
+    GLenum hdr_format = GL_R11F_G11F_B10F;
+    // Framebuffers: 3D (optionally multisampled), resolved HDR, glow, final picture, shadow.
+    GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
+    GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
+    GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
+    GLuint ldr_fbo = 0, ldr_tex = 0;
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+    int shadow_size = 0;
+    int rw = 0, rh = 0, msaa = 0, w = 0, h = 0, gw = 0, gh = 0;
+    GLuint canvas_vao = 0, canvas_vbo = 0;
+    size_t canvas_bytes = 0;
+    std::vector<std::shared_ptr<Mesh::Gpu>> particle_pool;
+    GLuint samplers[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    float max_aniso = 0;
+    std::map<const MeshInstance*, std::vector<Mat4>> palettes;
+
+    explicit Impl(bool e) : es(e), progs(e) {}
+};
+
+static bool has_extension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
+Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
+    ++g_live_renderers;
+    g_current_generation = ++g_generation;
+    if (!glGetString(GL_VERSION)) return;
+    auto& I = *impl_;
+    glGenVertexArrays(1, &I.empty_vao);
+    glGenBuffers(1, &I.bones_ubo);
+    glBindBuffer(GL_UNIFORM_BUFFER, I.bones_ubo);
+    glBufferData(GL_UNIFORM_BUFFER, MAX_BONES * 64, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenTextures(1, &I.white_tex);
+    glBindTexture(GL_TEXTURE_2D, I.white_tex);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (es && !has_extension("GL_EXT_color_buffer_float")) I.hdr_format = GL_RGBA8;
+    if (has_extension("GL_EXT_texture_filter_anisotropic") || has_extension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(0x84FF /* MAX_TEXTURE_MAX_ANISOTROPY */, &I.max_aniso);
+    for (int f = 0; f < 4; ++f)
+        for (int r = 0; r < 2; ++r) {
+            GLuint smp;
+            glGenSamplers(1, &smp);
+            GLint minf = f == 0 ? GL_NEAREST : f == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+            glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
+            glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, f == 0 ? GL_NEAREST : GL_LINEAR);
+            GLint wrap = r ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+            if (f == 3 && I.max_aniso > 1) glSamplerParameterf(smp, 0x84FE /* TEXTURE_MAX_ANISOTROPY */, std::min(I.max_aniso, 8.f));
+            I.samplers[f][r] = smp;
+        }
+    glGenVertexArrays(1, &I.canvas_vao);
+    glGenBuffers(1, &I.canvas_vbo);
+    ok_ = true;
+}
+
+Renderer::~Renderer() {
+    auto& I = *impl_;
+    if (ok_) {
+        I.particle_pool.clear();
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo};
+        glDeleteFramebuffers(6, fbos);
+        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex};
+        glDeleteTextures(6, texs);
+        GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
+        glDeleteRenderbuffers(3, rbs);
+        glDeleteVertexArrays(1, &I.empty_vao);
+        glDeleteVertexArrays(1, &I.canvas_vao);
+        glDeleteBuffers(1, &I.canvas_vbo);
+        glDeleteBuffers(1, &I.bones_ubo);
+        for (auto& row : I.samplers) glDeleteSamplers(2, row);
+    }
+    impl_.reset();
+    --g_live_renderers;
+}
+
+ProgramCache& Renderer::programs() { return impl_->progs; }
+size_t Renderer::program_count() const { return impl_->progs.size(); }
+
+// ---- GPU uploads ----
+
+static GLuint texture_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
+    if (!t || t->image.empty()) return fallback;
+    if (!t->gpu || t->gpu->generation != g_current_generation) t->gpu = std::make_shared<Texture::Gpu>();
+    Texture::Gpu& g = *t->gpu;
+    if (g.id && g.version == t->image.version()) return g.id;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool mips = t->filter && t->mipmaps;
+    if (g.id && g.w == t->width() && g.h == t->height() && t->dirty_y0 >= 0 && !mips) {
+        // Only the rows that changed.
+        int y0 = std::clamp(t->dirty_y0, 0, g.h), y1 = std::clamp(t->dirty_y1, y0, g.h);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, g.w, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data() + size_t(y0) * g.w * 4);
+    } else {
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data());
+        g.w = t->width();
+        g.h = t->height();
+        GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        g.mips = mips;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : t->filter ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filter ? GL_LINEAR : GL_NEAREST);
+    }
+    t->dirty_y0 = t->dirty_y1 = -1;
+    g.version = t->image.version();
+    return g.id;
+}
+
+// The colour copy of a texture: the sampler turns its sRGB bytes into linear light.
+static GLuint texture_srgb_id(const std::shared_ptr<Texture>& t, GLuint fallback) {
+    if (!t || t->image.empty()) return fallback;
+    texture_id(t, fallback);  // keeps size and mipmap state current
+    Texture::Gpu& g = *t->gpu;
+    if (g.srgb && g.srgb_version == t->image.version()) return g.srgb;
+    if (!g.srgb) glGenTextures(1, &g.srgb);
+    glBindTexture(GL_TEXTURE_2D, g.srgb);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->image.data());
+    if (g.mips) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, g.mips ? GL_LINEAR_MIPMAP_LINEAR : t->filter ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->filter ? GL_LINEAR : GL_NEAREST);
+    g.srgb_version = t->image.version();
+    return g.srgb;
+}
+
+// Interleaved: position 3, normal 3, tangent 4, colour 4, uv 2, uv2 2.
+static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, const std::vector<Vec3>* pos,
+                   const std::vector<Vec3>* nrm) {
+    size_t n = a.vertices.size();
+    std::vector<float> buf(n * 18);
+    const auto& P = pos ? *pos : a.vertices;
+    const auto& N = nrm ? *nrm : a.normals;
+    for (size_t i = 0; i < n; ++i) {
+        float* f = &buf[i * 18];
+        Vec3 p = P[i];
+        Vec3 nn = i < N.size() ? N[i] : Vec3{0, 1, 0};
+        Vec4 t = i < a.tangents.size() ? a.tangents[i] : Vec4{1, 0, 0, 1};
+        Color c = i < a.colors.size() ? a.colors[i] : Color{1, 1, 1, 1};
+        Vec2 u = i < a.uv.size() ? a.uv[i] : Vec2{};
+        Vec2 u2 = i < a.uv2.size() ? a.uv2[i] : Vec2{};
+        float v[18] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, t.x, t.y, t.z, t.w, c.r, c.g, c.b, c.a, u.x, u.y, u2.x, u2.y};
+        std::memcpy(f, v, sizeof v);
+    }
+    if (!g.vao) glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    if (!g.vbo) glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    size_t bytes = buf.size() * sizeof(float);
+    if (bytes > g.vbo_bytes) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, buf.data(), GL_DYNAMIC_DRAW);
+        g.vbo_bytes = bytes;
+    } else if (bytes) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, buf.data());
+    }
+    const GLsizei stride = 18 * sizeof(float);
+    const int sizes[6] = {3, 3, 4, 4, 2, 2};
+    size_t off = 0;
+    for (int k = 0; k < 6; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off * sizeof(float)));
+        off += sizes[k];
+    }
+    g.skinned = a.bones_per_vertex > 0 && a.bones.size() >= n * a.bones_per_vertex && a.weights.size() >= n * a.bones_per_vertex;
+    if (g.skinned) {
+        // Eight indices (uint16) then eight weights per vertex.
+        struct SV { uint16_t b[8]; float w[8]; };
+        std::vector<SV> sv(n);
+        int per = a.bones_per_vertex;
+        for (size_t i = 0; i < n; ++i) {
+            for (int k = 0; k < 8; ++k) {
+                bool in = k < per;
+                int b = in ? a.bones[i * per + k] : 0;
+                sv[i].b[k] = uint16_t(std::clamp(b, 0, Renderer::MAX_BONES - 1));
+                sv[i].w[k] = in ? a.weights[i * per + k] : 0.f;
+            }
+        }
+        if (!g.skin_vbo) glGenBuffers(1, &g.skin_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skin_vbo);
+        glBufferData(GL_ARRAY_BUFFER, sv.size() * sizeof(SV), sv.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(6);
+        glVertexAttribIPointer(6, 4, GL_UNSIGNED_SHORT, sizeof(SV), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(7);
+        glVertexAttribIPointer(7, 4, GL_UNSIGNED_SHORT, sizeof(SV), reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SV), reinterpret_cast<void*>(16));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(SV), reinterpret_cast<void*>(32));
+    }
+    g.indexed = !a.indices.empty();
+    if (g.indexed) {
+        if (!g.ibo) glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        size_t ib = a.indices.size() * 4;
+        if (ib > g.ibo_bytes) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, ib, a.indices.data(), GL_DYNAMIC_DRAW);
+            g.ibo_bytes = ib;
+        } else {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ib, a.indices.data());
+        }
+        g.count = GLsizei(a.indices.size());
+    } else {
+        g.count = GLsizei(n);
+    }
+    g.prim = prim == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : prim == PrimitiveType::Lines ? GL_LINES : GL_TRIANGLES;
+    glBindVertexArray(0);
+}
+
+static Mesh::Gpu* surface_gpu(Mesh::Surface& s) {
+    if (s.gpu && s.gpu->version == s.version && s.gpu->generation == g_current_generation) return s.gpu.get();
+    s.gpu = std::make_shared<Mesh::Gpu>();
+    upload(*s.gpu, s.arrays, s.primitive, nullptr, nullptr);
+    s.gpu->version = s.version;
+    return s.gpu.get();
+}
+
+// Blend shapes are applied on the CPU into a buffer of the instance's own.
+static Mesh::Gpu* morphed_gpu(MeshInstance& mi, int si, Mesh::Surface& s) {
+    bool any = false;
+    for (float w : mi.blend_weights) any |= w != 0.f;
+    if (!any || s.blend_shapes.empty()) return surface_gpu(s);
+    if (!mi.morph) mi.morph = std::make_shared<MeshInstance::Morph>();
+    auto& M = *mi.morph;
+    if (int(M.surfaces.size()) <= si) { M.surfaces.resize(si + 1); M.weights.resize(si + 1); M.versions.resize(si + 1, 0); }
+    if (M.surfaces[si] && M.surfaces[si]->generation != g_current_generation) M.surfaces[si].reset();
+    if (M.surfaces[si] && M.weights[si] == mi.blend_weights && M.versions[si] == s.version) return M.surfaces[si].get();
+    std::vector<Vec3> pos = s.arrays.vertices, nrm = s.arrays.normals;
+    for (size_t b = 0; b < s.blend_shapes.size() && b < mi.blend_weights.size(); ++b) {
+        float w = mi.blend_weights[b];
+        if (w == 0.f) continue;
+        const SurfaceArrays& d = s.blend_shapes[b];
+        for (size_t i = 0; i < pos.size() && i < d.vertices.size(); ++i) pos[i] += d.vertices[i] * w;
+        for (size_t i = 0; i < nrm.size() && i < d.normals.size(); ++i) nrm[i] += d.normals[i] * w;
+    }
+    for (auto& n : nrm) n = n.normalized();
+    if (!M.surfaces[si]) M.surfaces[si] = std::make_shared<Mesh::Gpu>();
+    upload(*M.surfaces[si], s.arrays, s.primitive, &pos, &nrm);
+    M.weights[si] = mi.blend_weights;
+    M.versions[si] = s.version;
+    return M.surfaces[si].get();
+}
+
+// ---- programs ----
+
+static std::string defines_for(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
+    std::string d;
+    *custom = nullptr;
+    if (auto* sm = dynamic_cast<const ShaderMaterial*>(&m)) {
+        *custom = sm->shader.get();
+        if (sm->shader && sm->shader->unshaded) d += "#define UNSHADED\n";
+    } else if (auto* st = dynamic_cast<const StandardMaterial*>(&m)) {
+        if (st->unshaded) d += "#define UNSHADED\n";
+        if (st->vertex_color_use_as_albedo) d += "#define VERTEX_COLOR\n";
+        if (st->albedo_texture) d += "#define ALBEDO_TEX\n";
+        if (st->albedo_texture && st->use_uv2_for_albedo) d += "#define UV2_ALBEDO\n";
+        if (st->emission_enabled && st->emission_texture) d += "#define EMISSION_TEX\n";
+        if (st->normal_enabled && st->normal_texture) d += "#define NORMAL_MAP\n";
+        if (st->orm_texture) d += "#define ORM_TEX\n";
+        if (st->rim_enabled) d += "#define RIM\n";
+        if (st->uv1_triplanar) d += "#define TRIPLANAR\n";
+        if (st->uv1_triplanar && st->uv1_world_triplanar) d += "#define TRIPLANAR_WORLD\n";
+        if (st->transparency == Transparency::AlphaScissor) d += "#define ALPHA_SCISSOR\n";
+        if (!particles && st->billboard == Billboard::Enabled) d += "#define BILLBOARD\n";
+        if (!particles && st->billboard == Billboard::FixedY) d += "#define BILLBOARD_Y\n";
+    }
+    if (skinned) d += "#define SKINNED\n";
+    if (shadow) d += "#define SHADOW_PASS\n#define UNSHADED_SHADOW\n";
+    return d;
+}
+
+// Custom programs are keyed by their text, so materials made again from the same source share one program.
+static std::string shader_text_key(const Shader& sh) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the three parts, each closed by a zero byte
+    for (const std::string* part : {&sh.uniforms, &sh.vertex, &sh.fragment}) {
+        for (unsigned char c : *part) h = (h ^ c) * 1099511628211ull;
+        h = h * 1099511628211ull;
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string Renderer::program_key(const Material& m, bool skinned, bool shadow, bool particles) {
+    const Shader* custom = nullptr;
+    std::string d = defines_for(m, skinned, shadow, particles, &custom);
+    std::string key = custom ? "S" + shader_text_key(*custom) : "std";
+    // The define names make the rest of the key.
+    for (size_t p = d.find("#define "); p != std::string::npos; p = d.find("#define ", p + 1)) {
+        size_t e = d.find('\n', p);
+        key += "," + d.substr(p + 8, e - p - 8);
+    }
+    return key;
+}
+
+static GlProgram* program_for(ProgramCache& pc, const Material& m, bool skinned, bool shadow, bool particles) {
+    std::string key = Renderer::program_key(m, skinned, shadow, particles);
+    if (GlProgram* p = pc.find(key)) return p;
+    const Shader* custom = nullptr;
+    std::string d = defines_for(m, skinned, shadow, particles, &custom);
+    GlProgram* p = pc.get(key, standard_vertex_source(d, custom), standard_fragment_source(d, custom));
+    if (p) prepare(p);
+    return p;
+}
+
+int Renderer::warm(const Material& m, bool skinned, bool particles) {
+    if (!ok_) return 0;
+    int before = impl_->progs.compiles();
+    const Material* cur = &m;
+    for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
+        program_for(impl_->progs, *cur, skinned && !particles, false, particles);
+        if (!cur->is_transparent() && !particles) program_for(impl_->progs, *cur, skinned, true, false);
+    }
+    return impl_->progs.compiles() - before;
+}
+
+static GlProgram* simple_program(ProgramCache& pc, const char* key, const std::string& vs, const std::string& fs) {
+    GlProgram* p = pc.get(key, vs, fs);
+    if (p) prepare(p);
+    return p;
+}
+
+// ---- framebuffers ----
+
+static GLuint make_tex(GLenum ifmt, int w, int h, GLenum fmt, GLenum type, GLint filter) {
+    GLuint t;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, ifmt, w, h, 0, fmt, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int msaa) {
+    GLint max_samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    msaa = msaa > 1 ? std::min(msaa, int(max_samples)) : 0;
+    if (I.es && I.hdr_format != GL_RGBA8 && msaa) msaa = 0;  // float multisampling is not universal on ES
+    bool hdr_type_float = I.hdr_format != GL_RGBA8;
+    GLenum ctype = hdr_type_float ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+    GLenum cfmt = I.hdr_format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
+    if (rw != I.rw || rh != I.rh || msaa != I.msaa) {
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1]};
+        glDeleteFramebuffers(4, fbos);
+        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1]};
+        glDeleteTextures(3, texs);
+        GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
+        glDeleteRenderbuffers(3, rbs);
+        I.msaa_fbo = I.msaa_color = I.msaa_depth = 0;
+        I.rw = rw; I.rh = rh; I.msaa = msaa;
+        I.hdr_tex = make_tex(I.hdr_format, rw, rh, cfmt, ctype, GL_LINEAR);
+        glGenRenderbuffers(1, &I.hdr_depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, I.hdr_depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rw, rh);
+        glGenFramebuffers(1, &I.hdr_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.hdr_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.hdr_tex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.hdr_depth);
+        if (msaa) {
+            glGenRenderbuffers(1, &I.msaa_color);
+            glBindRenderbuffer(GL_RENDERBUFFER, I.msaa_color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, I.hdr_format, rw, rh);
+            glGenRenderbuffers(1, &I.msaa_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, I.msaa_depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, rw, rh);
+            glGenFramebuffers(1, &I.msaa_fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, I.msaa_fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, I.msaa_color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.msaa_depth);
+        }
+        I.gw = std::max(rw / 4, 1);
+        I.gh = std::max(rh / 4, 1);
+        for (int k = 0; k < 2; ++k) {
+            I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, cfmt, ctype, GL_LINEAR);
+            glGenFramebuffers(1, &I.glow_fbo[k]);
+            glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[k]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.glow_tex[k], 0);
+        }
+    }
+    if (w != I.w || h != I.h) {
+        if (I.ldr_fbo) glDeleteFramebuffers(1, &I.ldr_fbo);
+        if (I.ldr_tex) glDeleteTextures(1, &I.ldr_tex);
+        I.w = w; I.h = h;
+        I.ldr_tex = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        glGenFramebuffers(1, &I.ldr_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.ldr_tex, 0);
+    }
+}
+
+static void ensure_shadow(Renderer::Impl& I, int size) {
+    if (size == I.shadow_size && I.shadow_tex) return;
+    if (I.shadow_fbo) glDeleteFramebuffers(1, &I.shadow_fbo);
+    if (I.shadow_tex) glDeleteTextures(1, &I.shadow_tex);
+    I.shadow_size = size;
+    I.shadow_tex = make_tex(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &I.shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, I.shadow_tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+// ---- scene walk ----
+
+static std::vector<Mat4> palette_of(const MeshInstance& mi) {
+    std::vector<Mat4> pal;
+    const Skeleton* sk = mi.skeleton();
+    if (!sk) return pal;
+    Mat4 to_mesh = mi.global_matrix().inverse() * sk->global_matrix();
+    if (mi.skin) {
+        for (auto& b : mi.skin->binds) {
+            int bone = b.bone >= 0 && b.bone < sk->bone_count() ? b.bone : sk->find_bone(b.name);
+            pal.push_back(bone >= 0 ? to_mesh * sk->bone_global_pose(bone).matrix() * b.inverse_bind : Mat4());
+        }
+    } else {
+        for (int i = 0; i < sk->bone_count(); ++i)
+            pal.push_back(to_mesh * sk->bone_global_pose(i).matrix() * sk->bone_global_rest(i).matrix().inverse());
+    }
+    if (pal.size() > size_t(Renderer::MAX_BONES)) {
+        static bool warned = false;
+        if (!warned) std::fprintf(stderr, "render: skin with %zu joints, only the first %d are posed\n", pal.size(), Renderer::MAX_BONES);
+        warned = true;
+        pal.resize(Renderer::MAX_BONES);
+    }
+    return pal;
+}
+
+// ---- culling ----
+
+// The six planes of a view-projection box (Gribb and Hartmann), normals pointing inside.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vec4 a, Vec4 b, float k) { return Vec4{a.x + b.x * k, a.y + b.y * k, a.z + b.z * k, a.w + b.w * k}; };
+        planes[0] = add(r3, r0, 1); planes[1] = add(r3, r0, -1);
+        planes[2] = add(r3, r1, 1); planes[3] = add(r3, r1, -1);
+        planes[4] = add(r3, r2, 1); planes[5] = add(r3, r2, -1);
+        for (auto& p : planes) {
+            float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (l > 0) p = {p.x / l, p.y / l, p.z / l, p.w / l};
+        }
+    }
+    bool sees(Vec3 c, float r) const {
+        for (auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+// ---- drawing ----
+
+struct FrameState {
+    Mat4 view, proj, inv_view, shadow_mat;
+    float w = 1, h = 1;
+    const Environment* env = nullptr;
+    const DirectionalLight* sun = nullptr;
+    bool shadows = false;
+    float shadow_texel = 0;
+    std::vector<const OmniLight*> omnis;
+    double time = 0;
+};
+
+static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
+    const int* u = p->fixed;
+    glUniformMatrix4fv(u[U_VIEW], 1, GL_FALSE, F.view.m);
+    glUniformMatrix4fv(u[U_PROJ], 1, GL_FALSE, F.proj.m);
+    glUniformMatrix4fv(u[U_INV_VIEW], 1, GL_FALSE, F.inv_view.m);
+    glUniformMatrix4fv(u[U_SHADOW_MAT], 1, GL_FALSE, F.shadow_mat.m);
+    glUniform1f(u[U_TIME], float(F.time));
+    glUniform2f(u[U_SCREEN], F.w, F.h);
+    const Environment& e = *F.env;
+    Vec3 t = lin3(e.sky_top), hz = lin3(e.sky_horizon), gh = lin3(e.ground_horizon), gb = lin3(e.ground_bottom);
+    glUniform3f(u[U_SKY_TOP], t.x, t.y, t.z);
+    glUniform3f(u[U_SKY_HOR], hz.x, hz.y, hz.z);
+    glUniform3f(u[U_GND_HOR], gh.x, gh.y, gh.z);
+    glUniform3f(u[U_GND_BOT], gb.x, gb.y, gb.z);
+    glUniform1f(u[U_SKY_CURVE], e.sky_curve);
+    glUniform1f(u[U_SKY_ENERGY], e.sky_energy);
+    glUniform1i(u[U_SKY_PANO], e.sky == Environment::Sky::Panorama && e.panorama ? 1 : 0);
+    glUniform1f(u[U_AMBIENT], e.ambient_energy);
+    glUniform1f(u[U_REFLECT], e.reflection_energy);
+    Vec3 fc = lin3(e.fog_color);
+    glUniform3f(u[U_FOG_COLOR], fc.x, fc.y, fc.z);
+    glUniform1f(u[U_FOG_DENSITY], e.fog_density);
+    glUniform1i(u[U_FOG_ON], e.fog_enabled ? 1 : 0);
+    glUniform1f(u[U_SHADOW_TEXEL], F.shadow_texel);
+    glUniform1f(u[U_SHADOW_BIAS], F.sun ? F.sun->shadow_bias : 0.f);
+    if (F.sun) {
+        Vec3 d = F.view.dir(-F.sun->direction()).normalized();
+        Vec3 c = lin3(F.sun->color) * F.sun->energy;
+        glUniform3f(u[U_SUN_DIR], d.x, d.y, d.z);
+        glUniform3f(u[U_SUN_COLOR], c.x, c.y, c.z);
+    }
+}
+
+static void set_blend(BlendMode b, bool transparent) {
+    if (!transparent) { glDisable(GL_BLEND); return; }
+    glEnable(GL_BLEND);
+    switch (b) {
+        case BlendMode::Mix: glBlendEquation(GL_FUNC_ADD); glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Add: glBlendEquation(GL_FUNC_ADD); glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case BlendMode::Sub: glBlendEquation(GL_FUNC_REVERSE_SUBTRACT); glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case BlendMode::Mul: glBlendEquation(GL_FUNC_ADD); glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
+    }
+}
+
+static void set_cull(CullMode c) {
+    if (c == CullMode::Disabled) { glDisable(GL_CULL_FACE); return; }
+    glEnable(GL_CULL_FACE);
+    glCullFace(c == CullMode::Back ? GL_BACK : GL_FRONT);
+}
+
+// Binds a texture with the sampler the material asks for (mipmapped filters only where mipmaps exist).
+static void bind_texture(int unit, const std::shared_ptr<Texture>& t, GLuint white, const GLuint (*samplers)[2],
+                         TextureFilter f, bool repeat, bool srgb) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLuint id = srgb ? texture_srgb_id(t, white) : texture_id(t, white);
+    glBindTexture(GL_TEXTURE_2D, id);
+    int fi = static_cast<int>(f);
+    bool mips = id != white && t && t->gpu && t->gpu->mips;
+    if (!mips && fi > 1) fi = 1;
+    glBindSampler(unit, samplers[fi][repeat ? 1 : 0]);
+}
+
+static void set_material(GlProgram* p, const Material& m, GLuint white, bool shadow_pass, const GLuint (*samplers)[2]) {
+    const int* u = p->fixed;
+    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
+    if (auto* st = dynamic_cast<const StandardMaterial*>(&m)) {
+        Color a = st->albedo.linear();
+        glUniform4f(u[U_ALBEDO], a.r, a.g, a.b, a.a);
+        glUniform1f(u[U_ROUGH], st->roughness);
+        glUniform1f(u[U_METAL], st->metallic);
+        Vec3 e = st->emission_enabled ? lin3(st->emission) * st->emission_energy : Vec3{};
+        glUniform3f(u[U_EMISSION], e.x, e.y, e.z);
+        glUniform1f(u[U_SCISSOR], st->alpha_scissor);
+        if (st->uv1_triplanar) {
+            glUniform4f(u[U_UV1], st->uv1_scale.x, st->uv1_scale.y, st->uv1_scale.z, 0.f);
+            glUniform3f(u[U_TRI_OFFSET], st->uv1_offset.x, st->uv1_offset.y, st->uv1_offset.z);
+            glUniform1f(u[U_TRI_SHARP], st->uv1_triplanar_sharpness);
+        } else {
+            glUniform4f(u[U_UV1], st->uv1_scale.x, st->uv1_scale.y, st->uv1_offset.x, st->uv1_offset.y);
+        }
+        glUniform1f(u[U_SPECULAR], st->specular);
+        glUniform1f(u[U_NORMAL_SCALE], st->normal_scale);
+        glUniform1f(u[U_RIM], st->rim);
+        glUniform1f(u[U_RIM_TINT], st->rim_tint);
+        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
+        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
+        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
+        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
+        if (!shadow_pass) {
+            set_blend(st->blend, st->is_transparent());
+            set_cull(st->cull);
+            bool write = st->depth_draw == DepthDraw::Always || (st->depth_draw == DepthDraw::Opaque && !st->is_transparent());
+            glDepthMask(write ? GL_TRUE : GL_FALSE);
+            if (st->no_depth_test) glDisable(GL_DEPTH_TEST); else glEnable(GL_DEPTH_TEST);
+        } else {
+            set_cull(st->cull == CullMode::Disabled ? CullMode::Disabled : CullMode::Back);
+        }
+        return;
+    }
+    auto* sm = dynamic_cast<const ShaderMaterial*>(&m);
+    glUniform4f(u[U_ALBEDO], 1, 1, 1, 1);
+    glUniform1f(u[U_ROUGH], 1.f);
+    glUniform1f(u[U_METAL], 0.f);
+    glUniform3f(u[U_EMISSION], 0, 0, 0);
+    glUniform4f(u[U_UV1], 1, 1, 0, 0);
+    glUniform1f(u[U_SPECULAR], 0.5f);
+    if (!sm) return;
+    int unit = UNIT_CUSTOM;
+    for (auto& [name, v] : sm->params) {
+        int l = p->loc(name);
+        if (l < 0) continue;
+        if (auto* f = std::get_if<float>(&v)) glUniform1f(l, *f);
+        else if (auto* i = std::get_if<int>(&v)) glUniform1i(l, *i);
+        else if (auto* v2 = std::get_if<Vec2>(&v)) glUniform2f(l, v2->x, v2->y);
+        else if (auto* v3 = std::get_if<Vec3>(&v)) glUniform3f(l, v3->x, v3->y, v3->z);
+        else if (auto* v4 = std::get_if<Vec4>(&v)) glUniform4f(l, v4->x, v4->y, v4->z, v4->w);
+        else if (auto* c = std::get_if<Color>(&v)) { Color lc = c->linear(); glUniform4f(l, lc.r, lc.g, lc.b, lc.a); }
+        else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&v)) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, texture_id(*t, white));
+            glUniform1i(l, unit++);
+        }
+    }
+    if (!shadow_pass && sm->shader) {
+        const Shader& s = *sm->shader;
+        set_blend(s.blend, sm->is_transparent());
+        set_cull(s.cull);
+        bool write = s.depth_draw == DepthDraw::Always || (s.depth_draw == DepthDraw::Opaque && !sm->is_transparent());
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
+static void draw_gpu(const Mesh::Gpu& g) {
+    glBindVertexArray(g.vao);
+    if (!g.skinned) {
+        // Default skin attributes: weights 0 for every bone.
+        glVertexAttribI4ui(6, 0, 0, 0, 0);
+        glVertexAttribI4ui(7, 0, 0, 0, 0);
+        glVertexAttrib4f(8, 0, 0, 0, 0);
+        glVertexAttrib4f(9, 0, 0, 0, 0);
+    }
+    if (g.indexed) glDrawElements(g.prim, g.count, GL_UNSIGNED_INT, nullptr);
+    else glDrawArrays(g.prim, 0, g.count);
+}
+
+void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target, bool to_target) {
+    if (!ok_ || w <= 0 || h <= 0) return;
+    auto& I = *impl_;
+    stats_ = Stats();
+    float rs = std::clamp(scene.render_scale, 0.1f, 2.f);
+    int rw = std::max(1, int(std::lround(w * rs))), rh = std::max(1, int(std::lround(h * rs)));
+    ensure_targets(I, w, h, rw, rh, scene.msaa);
+    if (!I.shadow_tex) ensure_shadow(I, 1);
+
+    // Camera.
+    Camera fallback;
+    const Camera* cam = scene.camera();
+    if (!cam) cam = &fallback;
+    FrameState F;
+    F.env = &scene.environment;
+    F.w = float(rw);
+    F.h = float(rh);
+    F.time = time;
+    Mat4 cam_global = cam->global_matrix();
+    F.view = cam_global.inverse();
+    F.inv_view = cam_global;
+    F.proj = cam->projection(float(rw) / float(rh));
+
+    // Collect what is drawn and what lights it.
+    std::vector<DrawItem> items;
+    std::vector<const DirectionalLight*> suns;
+    I.palettes.clear();
+    size_t pool_used = 0;
+    std::function<void(Node*)> visit = [&](Node* n) {
+        if (!n->visible || n->is_queued_for_deletion()) return;
+        if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh) {
+            Mat4 model = mi->global_matrix();
+            auto mirrors = [](const Mat4& m) { return dot(cross(m.column(0), m.column(1)), m.column(2)) < 0; };
+            // Skinned vertices end up placed by the skeleton, whatever the instance's own placement.
+            const bool mirrored = mirrors(model), skin_mirrored = mi->skeleton() && mirrors(mi->skeleton()->global_matrix());
+            const std::vector<Mat4>* pal = nullptr;
+            if (mi->skeleton()) {
+                auto& p = I.palettes[mi];
+                p = palette_of(*mi);
+                pal = &p;
+            }
+            auto& surfs = mi->mesh->surfaces();
+            for (int s = 0; s < int(surfs.size()); ++s) {
+                if (surfs[s].arrays.vertices.empty()) continue;
+                DrawItem it;
+                it.gpu = morphed_gpu(*mi, s, surfs[s]);
+                auto mat = mi->active_material(s);
+                it.mat = mat ? mat.get() : const_cast<StandardMaterial*>(&default_material());
+                it.model = model;
+                it.bones = it.gpu->skinned ? pal : nullptr;
+                it.mirrored = it.bones ? skin_mirrored : mirrored;
+                // Bones and custom vertex stages may move geometry out of its bounds: those are always drawn.
+                auto* sm = dynamic_cast<ShaderMaterial*>(it.mat);
+                it.cullable = !it.bones && !(sm && sm->shader && !sm->shader->vertex.empty());
+                it.layers = mi->layers;
+                it.cast_shadow = mi->cast_shadow;
+                Aabb b = surfs[s].aabb;
+                it.center = model.point(b.center());
+                it.radius = (b.size() * 0.5f).length() * std::max({model.column(0).length(), model.column(1).length(), model.column(2).length()});
+                items.push_back(it);
+                if (mi->material_overlay) {
+                    DrawItem ov = it;
+                    ov.mat = mi->material_overlay.get();
+                    ov.cast_shadow = false;
+                    items.push_back(ov);
+                }
+            }
+        } else if (auto* pe = dynamic_cast<Particles*>(n)) {
+            SurfaceArrays quads;
+            pe->build_quads(cam_global, quads);
+            if (!quads.vertices.empty()) {
+                if (pool_used >= I.particle_pool.size()) I.particle_pool.push_back(std::make_shared<Mesh::Gpu>());
+                Mesh::Gpu* g = I.particle_pool[pool_used++].get();
+                upload(*g, quads, PrimitiveType::Triangles, nullptr, nullptr);
+                DrawItem it;
+                it.gpu = g;
+                auto pm = pe->draw_material();
+                it.mat = pm ? pm.get() : const_cast<StandardMaterial*>(&default_material());
+                it.layers = pe->layers;
+                it.cast_shadow = false;
+                it.particles = true;
+                Aabb b = compute_aabb(quads.vertices);
+                it.center = b.center();
+                it.radius = (b.size() * 0.5f).length();
+                items.push_back(it);
+            }
+        } else if (auto* dl = dynamic_cast<DirectionalLight*>(n)) {
+            suns.push_back(dl);
+        } else if (auto* ol = dynamic_cast<OmniLight*>(n)) {
+            F.omnis.push_back(ol);
+        }
+        for (size_t i = 0; i < n->children().size(); ++i) visit(n->children()[i].get());
+    };
+    visit(scene.root());
+    if (!suns.empty()) F.sun = suns.front();
+
+    for (auto& it : items) it.depth = -F.view.point(it.center).z;
+
+    glBindBuffer(GL_UNIFORM_BUFFER, I.bones_ubo);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, I.bones_ubo);
+    const std::vector<Mat4>* bound_bones = nullptr;
+    auto bind_bones = [&](const std::vector<Mat4>* b) {
+        if (!b || b == bound_bones) return;
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(b->size() * sizeof(Mat4)), b->data());
+        bound_bones = b;
+    };
+
+    // Shadow map of the sun around the camera.
+    F.shadows = F.sun && F.sun->shadow_enabled;
+    if (F.shadows) {
+        ensure_shadow(I, std::clamp(F.sun->shadow_size, 256, 4096));
+        float r = std::max(F.sun->shadow_max_distance * 0.5f, 1.f);
+        Vec3 fwd = cam_global.dir({0, 0, -1}).normalized();
+        Vec3 centre = cam_global.origin() + fwd * r;
+        Vec3 dir = F.sun->direction();
+        Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        Mat4 lview = Mat4::look_at({0, 0, 0}, dir, up).inverse();
+        // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
+        Vec3 lc = lview.point(centre);
+        float texel = 2 * r / I.shadow_size;
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        Mat4 lproj = Mat4::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - 4 * r, -lc.z + 4 * r);
+        Mat4 lvp = lproj * lview;
+        F.shadow_mat = lvp;
+        glBindFramebuffer(GL_FRAMEBUFFER, I.shadow_fbo);
+        glViewport(0, 0, I.shadow_size, I.shadow_size);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        FrameState SF = F;
+        SF.view = lview;
+        SF.inv_view = lview.inverse();
+        SF.proj = lproj;
+        GlProgram* cur = nullptr;
+        Frustum light_box(lvp);
+        for (auto& it : items) {
+            if (!it.cast_shadow || it.mat->is_transparent() || !(it.layers & F.sun->cull_mask)) continue;
+            if (it.cullable && !light_box.sees(it.center, it.radius)) continue;
+            GlProgram* p = program_for(I.progs, *it.mat, it.bones != nullptr, true, false);
+            if (!p) continue;
+            if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
+            set_material(p, *it.mat, I.white_tex, true, I.samplers);
+            glFrontFace(it.mirrored ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
+            bind_bones(it.bones);
+            draw_gpu(*it.gpu);
+            ++stats_.shadow_draws;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Main pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, I.msaa ? I.msaa_fbo : I.hdr_fbo);
+    glViewport(0, 0, rw, rh);
+    glDepthMask(GL_TRUE);
+    const Environment& env = scene.environment;
+    Color bg = env.background_color.linear();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
+    glBindTexture(GL_TEXTURE_2D, I.shadow_tex);
+    glActiveTexture(GL_TEXTURE0 + UNIT_PANO);
+    glBindTexture(GL_TEXTURE_2D, env.sky == Environment::Sky::Panorama ? texture_srgb_id(env.panorama, I.white_tex) : I.white_tex);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Opaque front to back grouped by program; then transparent back to front.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    std::vector<std::pair<const Material*, DrawItem*>> opaque, trans;
+    Frustum view_box(F.proj * F.view);
+    for (auto& it : items) {
+        if (!(it.layers & cam->cull_mask)) continue;
+        if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
+        int depth = 0;
+        for (const Material* m = it.mat; m && depth < MAX_PASSES; m = m->next_pass.get(), ++depth)
+            (m->is_transparent() ? trans : opaque).push_back({m, &it});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) {
+        if (a.first->render_priority != b.first->render_priority) return a.first->render_priority > b.first->render_priority;
+        return a.second->depth < b.second->depth;
+    });
+    std::stable_sort(trans.begin(), trans.end(), [](auto& a, auto& b) {
+        if (a.first->render_priority != b.first->render_priority) return a.first->render_priority < b.first->render_priority;
+        return a.second->depth > b.second->depth;
+    });
+    GlProgram* cur = nullptr;
+    auto draw_list = [&](std::vector<std::pair<const Material*, DrawItem*>>& list) {
+        for (auto& [m, it] : list) {
+            GlProgram* p = program_for(I.progs, *m, it->bones != nullptr, false, it->particles);
+            if (!p) continue;
+            if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
+            set_material(p, *m, I.white_tex, false, I.samplers);
+            glFrontFace(it->mirrored ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it->model.m);
+            if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it->model.m);
+            bool sun_on = F.sun && (F.sun->cull_mask & it->layers);
+            glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
+            glUniform1i(p->fixed[U_SHADOW_ON], sun_on && F.shadows ? 1 : 0);
+            // The nearest omni lights that reach this object.
+            float pos[MAX_OMNI * 4], col[MAX_OMNI * 4];
+            int count = 0;
+            if (!F.omnis.empty()) {
+                std::vector<std::pair<float, const OmniLight*>> near;
+                for (auto* o : F.omnis) {
+                    if (!(o->cull_mask & it->layers) || !o->is_visible_in_tree()) continue;
+                    float d = (o->global_position() - it->center).length();
+                    if (d > o->range + it->radius) continue;
+                    near.push_back({d, o});
+                }
+                std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+                for (auto& [d, o] : near) {
+                    if (count == MAX_OMNI) break;
+                    Vec3 vp = F.view.point(o->global_position());
+                    Vec3 c = lin3(o->color) * o->energy;
+                    float* pp = pos + count * 4;
+                    float* cc = col + count * 4;
+                    pp[0] = vp.x; pp[1] = vp.y; pp[2] = vp.z; pp[3] = o->range;
+                    cc[0] = c.x; cc[1] = c.y; cc[2] = c.z; cc[3] = o->attenuation;
+                    ++count;
+                }
+            }
+            glUniform1i(p->fixed[U_OMNI_COUNT], count);
+            if (count) {
+                glUniform4fv(p->fixed[U_OMNI_POS], count, pos);
+                glUniform4fv(p->fixed[U_OMNI_COLOR], count, col);
+            }
+            bind_bones(it->bones);
+            draw_gpu(*it->gpu);
+            ++stats_.draws;
+            stats_.triangles += it->gpu->prim == GL_TRIANGLES ? it->gpu->count / 3 : std::max(it->gpu->count - 2, 0);
+        }
+    };
+    draw_list(opaque);
+    if (env.background == Environment::Background::Sky) {
+        static const std::string sky_fs = sky_fragment_source();
+        GlProgram* p = simple_program(I.progs, "sky", sky_vertex_source(), sky_fs);
+        if (p) {
+            glUseProgram(p->id);
+            set_frame_uniforms(p, F);
+            glUniform2f(p->loc("u_proj_scale"), F.proj.m[0], F.proj.m[5]);
+            Vec3 fc = lin3(env.fog_color);
+            glUniform3f(p->loc("u_fog_color"), fc.x, fc.y, fc.z);
+            float fog_sky = env.fog_enabled ? env.fog_sky_affect * (1.f - std::exp(-env.fog_density * 60.f)) : 0.f;
+            glUniform1f(p->loc("u_fog_sky"), std::clamp(fog_sky, 0.f, 1.f));
+            // Drawn at the far plane after the opaque pass: only uncovered pixels pay for it.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(I.empty_vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+        }
+    }
+    cur = nullptr;
+    draw_list(trans);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBlendEquation(GL_FUNC_ADD);
+
+    if (I.msaa) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msaa_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.hdr_fbo);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
+
+    // Post: glow, then tone mapping into the final picture.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(I.empty_vao);
+    if (env.glow_enabled) {
+        static const std::string bright_fs = glow_fragment_source(true), blur_fs = glow_fragment_source(false);
+        GlProgram* bp = simple_program(I.progs, "glow_bright", fullscreen_vertex_source(), bright_fs);
+        GlProgram* bl = simple_program(I.progs, "glow_blur", fullscreen_vertex_source(), blur_fs);
+        if (bp && bl) {
+            glViewport(0, 0, I.gw, I.gh);
+            glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[0]);
+            glUseProgram(bp->id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, I.hdr_tex);
+            glUniform1i(bp->loc("u_src"), 0);
+            glUniform2f(bp->loc("u_texel"), 1.f / rw, 1.f / rh);
+            glUniform1f(bp->loc("u_threshold"), env.glow_threshold);
+            glUniform1f(bp->loc("u_bloom"), env.glow_bloom);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glUseProgram(bl->id);
+            glUniform1i(bl->loc("u_src"), 0);
+            for (int pass = 0; pass < 1; ++pass) {
+                float spread = 1.5f;
+                glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[1]);
+                glBindTexture(GL_TEXTURE_2D, I.glow_tex[0]);
+                glUniform2f(bl->loc("u_dir"), spread / I.gw, 0);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[0]);
+                glBindTexture(GL_TEXTURE_2D, I.glow_tex[1]);
+                glUniform2f(bl->loc("u_dir"), 0, spread / I.gh);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+    }
+    static const std::string tone_fs = tonemap_fragment_source();
+    GlProgram* tp = simple_program(I.progs, "tonemap", fullscreen_vertex_source(), tone_fs);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
+    glViewport(0, 0, w, h);
+    if (tp) {
+        glUseProgram(tp->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, I.hdr_tex);
+        glUniform1i(tp->loc("u_hdr"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, I.glow_tex[0]);
+        glUniform1i(tp->loc("u_glow"), 1);
+        glUniform1i(tp->loc("u_glow_on"), env.glow_enabled ? 1 : 0);
+        glUniform1f(tp->loc("u_glow_intensity"), env.glow_intensity * env.glow_strength);
+        glUniform1i(tp->loc("u_tonemap"), int(env.tonemap));
+        glUniform1f(tp->loc("u_exposure"), env.exposure);
+        glUniform1f(tp->loc("u_white"), env.white);
+        {
+            // Hable's curve of the white point, once per frame rather than per pixel.
+            auto hable = [](float x) {
+                const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
+                return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
+            };
+            glUniform1f(tp->loc("u_hable_white"), hable(std::max(env.white, 1.f) * 6.f));
+        }
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    // Canvas over the picture.
+    if (!canvas.empty()) {
+        static const std::string cvs = canvas_vertex_source(), cfs = canvas_fragment_source();
+        GlProgram* cp = simple_program(I.progs, "canvas", cvs, cfs);
+        if (cp) {
+            glUseProgram(cp->id);
+            glEnable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            Vec2 off = canvas.offset();
+            float sc = canvas.scale();
+            glUniform3f(cp->loc("u_xf"), sc, off.x, off.y);
+            glUniform2f(cp->loc("u_win"), float(w), float(h));
+            glUniform1f(cp->loc("u_scale"), sc);
+            glUniform1i(cp->loc("u_tex"), 0);
+            glBindVertexArray(I.canvas_vao);
+            glBindBuffer(GL_ARRAY_BUFFER, I.canvas_vbo);
+            const auto& v = canvas.vertices();
+            size_t bytes = v.size() * sizeof(Canvas::Vertex);
+            if (bytes > I.canvas_bytes) {
+                glBufferData(GL_ARRAY_BUFFER, bytes, v.data(), GL_STREAM_DRAW);
+                I.canvas_bytes = bytes;
+            } else {
+                glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v.data());
+            }
+            const GLsizei st = sizeof(Canvas::Vertex);
+            const int sizes[5] = {2, 2, 4, 4, 3};
+            size_t off2 = 0;
+            for (int k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(k);
+                glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(off2 * sizeof(float)));
+                off2 += sizes[k];
+            }
+            glActiveTexture(GL_TEXTURE0);
+            for (auto& b : canvas.batches()) {
+                glBindTexture(GL_TEXTURE_2D, texture_id(b.texture, I.white_tex));
+                glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+            }
+            glDisable(GL_BLEND);
+        }
+    }
+    glBindVertexArray(0);
+
+    if (to_target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.ldr_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::finish() {
+    if (ok_) glFinish();
+}
+
+Image Renderer::read_pixels() const {
+    const auto& I = *impl_;
+    if (!ok_ || !I.ldr_fbo) return Image();
+    Image img(I.w, I.h);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, I.w, I.h, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    img.flip_y();
+    return img;
+}
+
+bool Renderer::save_png(const std::string& path) const {
+    Image img = read_pixels();
+    return img.save_png(path);
+}
+
+}  // namespace velmora

@@ -1,0 +1,575 @@
+// GLSL bodies of the renderer's programs, written once for GLSL 330 core and GLSL ES 300.
+#include "platform/render/shader_sources.h"
+
+#include "platform/render/shader.h"
+
+namespace velmora {
+
+static const char* SKY_FUNCS = R"(
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_hor;
+uniform vec3 u_gnd_hor;
+uniform vec3 u_gnd_bot;
+uniform float u_sky_curve;
+uniform float u_sky_energy;
+uniform int u_sky_pano;
+uniform sampler2D u_panorama;
+const float PI = 3.14159265;
+vec2 pano_uv(vec3 d) {
+    return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
+}
+// Gradient sky without the curve: what reflections and ambient light need.
+vec3 sky_soft(vec3 d, float lod) {
+    if (u_sky_pano == 1) {
+        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
+        return c * u_sky_energy;
+    }
+    vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
+    return c * u_sky_energy;
+}
+vec3 sky_at(vec3 d, float lod) {
+    if (u_sky_pano == 1) {
+        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
+        return c * u_sky_energy;
+    }
+    float e = 1.0 / max(u_sky_curve, 0.01);
+    vec3 c;
+    if (d.y >= 0.0) c = mix(u_sky_hor, u_sky_top, 1.0 - pow(1.0 - clamp(d.y, 0.0, 1.0), e));
+    else c = mix(u_gnd_hor, u_gnd_bot, 1.0 - pow(1.0 - clamp(-d.y, 0.0, 1.0), e));
+    return c * u_sky_energy;
+}
+)";
+
+std::string standard_vertex_source(const std::string& defines, const Shader* custom) {
+    std::string s = defines;
+    if (custom) s += "#define CUSTOM\n";
+    s += R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_tangent;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_uv;
+layout(location = 5) in vec2 a_uv2;
+#ifdef SKINNED
+layout(location = 6) in uvec4 a_bones0;
+layout(location = 7) in uvec4 a_bones1;
+layout(location = 8) in vec4 a_weights0;
+layout(location = 9) in vec4 a_weights1;
+layout(std140) uniform Bones { mat4 u_bones[256]; };
+#endif
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform mat4 u_inv_view;
+uniform mat4 u_shadow_mat;
+uniform vec4 u_uv1;
+uniform float u_shadow_bias;
+uniform float TIME;
+out vec3 v_pos_view;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_uv2;
+out vec3 v_world;
+out vec4 v_shadow;
+#ifdef NORMAL_MAP
+out vec3 v_tangent;
+out vec3 v_bitangent;
+#endif
+#ifdef TRIPLANAR
+out vec3 v_tri_pos;
+out vec3 v_tri_nrm;
+#endif
+#define MODEL_MATRIX u_model
+#define VIEW_MATRIX u_view
+#define INV_VIEW_MATRIX u_inv_view
+#define PROJECTION_MATRIX u_proj
+#ifdef CUSTOM
+vec3 VERTEX;
+vec3 NORMAL;
+vec2 UV;
+vec2 UV2;
+vec4 COLOR;
+)";
+    if (custom) {
+        s += custom->uniforms + "\nvoid user_vertex() {\n" + custom->vertex + "\n}\n";
+    }
+    s += R"(
+#endif
+void main() {
+    vec3 pos = a_pos;
+    vec3 nrm = a_normal;
+    vec3 tng = a_tangent.xyz;
+#ifdef SKINNED
+    mat4 sk = u_bones[int(a_bones0.x)] * a_weights0.x + u_bones[int(a_bones0.y)] * a_weights0.y
+            + u_bones[int(a_bones0.z)] * a_weights0.z + u_bones[int(a_bones0.w)] * a_weights0.w
+            + u_bones[int(a_bones1.x)] * a_weights1.x + u_bones[int(a_bones1.y)] * a_weights1.y
+            + u_bones[int(a_bones1.z)] * a_weights1.z + u_bones[int(a_bones1.w)] * a_weights1.w;
+    pos = (sk * vec4(pos, 1.0)).xyz;
+    nrm = mat3(sk) * nrm;
+    tng = mat3(sk) * tng;
+#endif
+    vec4 col = a_color;
+#ifdef VERTEX_COLOR
+    col.rgb = pow(max(col.rgb, vec3(0.0)), vec3(2.2));
+#endif
+    vec2 uv = a_uv * u_uv1.xy + u_uv1.zw;
+    vec2 uv2 = a_uv2;
+#ifdef CUSTOM
+    VERTEX = pos; NORMAL = nrm; UV = uv; UV2 = uv2; COLOR = col;
+    user_vertex();
+    pos = VERTEX; nrm = NORMAL; uv = UV; uv2 = UV2; col = COLOR;
+#endif
+    mat4 model = u_model;
+    vec3 sc = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+#ifdef BILLBOARD_Y
+    vec3 to_cam = u_inv_view[3].xyz - model[3].xyz;
+    to_cam.y = 0.0;
+    vec3 bz = length(to_cam) > 1e-5 ? normalize(to_cam) : vec3(0.0, 0.0, 1.0);
+    vec3 bx = normalize(cross(vec3(0.0, 1.0, 0.0), bz));
+    model = mat4(vec4(bx * sc.x, 0.0), vec4(0.0, sc.y, 0.0, 0.0), vec4(bz * sc.z, 0.0), model[3]);
+#endif
+    mat4 mv = u_view * model;
+#ifdef BILLBOARD
+    mv = mat4(vec4(sc.x, 0.0, 0.0, 0.0), vec4(0.0, sc.y, 0.0, 0.0), vec4(0.0, 0.0, sc.z, 0.0), mv[3]);
+#endif
+    vec4 vp = mv * vec4(pos, 1.0);
+    v_pos_view = vp.xyz;
+    v_normal = normalize(mat3(mv) * nrm);
+#ifdef NORMAL_MAP
+    v_tangent = normalize(mat3(mv) * tng);
+    v_bitangent = cross(v_normal, v_tangent) * (a_tangent.w < 0.0 ? -1.0 : 1.0);
+#endif
+#ifdef TRIPLANAR
+#ifdef TRIPLANAR_WORLD
+    v_tri_pos = (model * vec4(pos, 1.0)).xyz;
+    v_tri_nrm = normalize(mat3(model) * nrm);
+#else
+    v_tri_pos = pos;
+    v_tri_nrm = nrm;
+#endif
+#endif
+    v_color = col;
+    v_uv = uv;
+    v_uv2 = uv2;
+    v_world = (u_inv_view * vp).xyz;
+    // Receivers look up the map a little off their surface: no acne on faces that graze the sun.
+    vec3 wn = normalize(mat3(u_inv_view) * v_normal);
+    v_shadow = u_shadow_mat * vec4(v_world + wn * u_shadow_bias, 1.0);
+    gl_Position = u_proj * vp;
+}
+)";
+    return s;
+}
+
+std::string standard_fragment_source(const std::string& defines, const Shader* custom) {
+    std::string s = defines;
+    if (custom) s += "#define CUSTOM\n";
+    s += R"(
+in vec3 v_pos_view;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_uv2;
+in vec3 v_world;
+in vec4 v_shadow;
+#ifdef NORMAL_MAP
+in vec3 v_tangent;
+in vec3 v_bitangent;
+uniform sampler2D u_normal_tex;
+uniform float u_normal_scale;
+#endif
+#ifdef TRIPLANAR
+in vec3 v_tri_pos;
+in vec3 v_tri_nrm;
+uniform vec4 u_uv1;
+uniform vec3 u_tri_offset;
+uniform float u_tri_sharp;
+uniform mat4 u_tri_model;
+#endif
+#ifdef RIM
+uniform float u_rim;
+uniform float u_rim_tint;
+#endif
+#ifdef ORM_TEX
+uniform sampler2D u_orm_tex;
+#endif
+uniform float u_specular;
+uniform mat4 u_view;
+#define VIEW_MATRIX u_view
+#define INV_VIEW_MATRIX u_inv_view
+layout(location = 0) out vec4 o_color;
+uniform vec4 u_albedo;
+uniform float u_roughness;
+uniform float u_metallic;
+uniform vec3 u_emission;
+uniform float u_alpha_scissor;
+uniform sampler2D u_albedo_tex;
+uniform sampler2D u_emission_tex;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform int u_sun_on;
+uniform int u_shadow_on;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_texel;
+uniform int u_omni_count;
+uniform vec4 u_omni_pos[8];
+uniform vec4 u_omni_color[8];
+uniform float u_ambient;
+uniform float u_reflect;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform int u_fog_on;
+uniform mat4 u_inv_view;
+uniform vec2 u_screen;
+uniform float TIME;
+)";
+    s += SKY_FUNCS;
+    s += R"(
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#ifdef TRIPLANAR
+vec3 tri_weights() {
+    vec3 w = pow(abs(normalize(v_tri_nrm)), vec3(u_tri_sharp));
+    return w / max(w.x + w.y + w.z, 1e-4);
+}
+vec3 tri_pos() { return v_tri_pos * u_uv1.xyz + u_tri_offset; }
+vec4 tri_sample(sampler2D t) {
+    vec3 w = tri_weights(), p = tri_pos();
+    return texture(t, p.zy) * w.x + texture(t, p.xz) * w.y + texture(t, p.xy) * w.z;
+}
+#endif
+#ifdef CUSTOM
+float SPECULAR;
+vec3 ALBEDO;
+float ALPHA;
+vec3 EMISSION;
+float ROUGHNESS;
+float METALLIC;
+vec2 UV;
+vec2 UV2;
+vec4 COLOR;
+vec3 NORMAL;
+vec3 VERTEX;
+vec3 WORLD_POS;
+vec2 SCREEN_UV;
+vec4 FRAGCOORD;
+)";
+    if (custom) s += custom->uniforms + "\nvoid user_fragment() {\n" + custom->fragment + "\n}\n";
+    s += R"(
+#endif
+float shadow_at(vec4 sc) {
+    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Linear filtering on the depth map compares four texels at once.
+    return texture(u_shadow_map, p);
+}
+float ggx(float nh, float a) {
+    float a2 = a * a;
+    float d = nh * nh * (a2 - 1.0) + 1.0;
+    return a2 / (PI * d * d);
+}
+vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float rough) {
+    float nl = max(dot(n, l), 0.0);
+    if (nl <= 0.0) return vec3(0.0);
+    vec3 h = normalize(l + v);
+    float nh = max(dot(n, h), 0.0), nv = max(dot(n, v), 1e-3), vh = max(dot(v, h), 0.0);
+    float a = max(rough * rough, 0.02);
+    float k = a * 0.5;
+    float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+    float fv = 1.0 - vh, fv2 = fv * fv;
+    vec3 f = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
+    vec3 highlight = f * ggx(nh, a) * vis;
+    return (diff / PI * (1.0 - f) + highlight) * radiance * nl * PI;
+}
+void main() {
+    vec4 base = u_albedo;
+#ifdef VERTEX_COLOR
+    base *= v_color;  // linearised per vertex
+#endif
+#ifdef ALBEDO_TEX
+#if defined(TRIPLANAR)
+    vec4 tx = tri_sample(u_albedo_tex);
+#elif defined(UV2_ALBEDO)
+    vec4 tx = texture(u_albedo_tex, v_uv2);
+#else
+    vec4 tx = texture(u_albedo_tex, v_uv);
+#endif
+    base *= tx;  // sampled from the sRGB copy: already linear
+#endif
+    vec3 albedo = base.rgb;
+    float alpha = base.a;
+    float rough = u_roughness;
+    float metal = u_metallic;
+    vec3 emission = u_emission;
+    float ao = 1.0;
+#ifdef ORM_TEX
+    vec3 orm = texture(u_orm_tex, v_uv).rgb;
+    ao = orm.r;
+    rough *= orm.g;
+    metal *= orm.b;
+#endif
+#ifdef EMISSION_TEX
+    emission *= texture(u_emission_tex, v_uv).rgb;
+#endif
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float specular_level = u_specular;
+#ifdef NORMAL_MAP
+#ifdef TRIPLANAR
+    {
+        // Whiteout blend of the three axis maps around the surface normal (in the triplanar space).
+        vec3 w = tri_weights(), p = tri_pos(), nt = normalize(v_tri_nrm);
+        vec3 tx = texture(u_normal_tex, p.zy).xyz * 2.0 - 1.0;
+        vec3 ty = texture(u_normal_tex, p.xz).xyz * 2.0 - 1.0;
+        vec3 tz = texture(u_normal_tex, p.xy).xyz * 2.0 - 1.0;
+        tx.xy *= u_normal_scale; ty.xy *= u_normal_scale; tz.xy *= u_normal_scale;
+        tx = vec3(tx.xy + nt.zy, abs(tx.z) * nt.x);
+        ty = vec3(ty.xy + nt.xz, abs(ty.z) * nt.y);
+        tz = vec3(tz.xy + nt.xy, abs(tz.z) * nt.z);
+        vec3 pn = normalize(tx.zyx * w.x + ty.xzy * w.y + tz.xyz * w.z);
+        // Back to view space: the triplanar normal's frame is the model (or world) frame.
+        vec3 dv = pn - nt;
+#ifdef TRIPLANAR_WORLD
+        n = normalize(n + mat3(u_view) * dv);
+#else
+        n = normalize(n + mat3(u_view) * (mat3(u_tri_model) * dv));
+#endif
+    }
+#else
+    {
+        vec3 t = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
+        t.xy *= u_normal_scale;
+        vec3 nn = normalize(mat3(normalize(v_tangent), normalize(v_bitangent), n) * t);
+        n = gl_FrontFacing ? nn : -nn;
+    }
+#endif
+#endif
+#ifdef CUSTOM
+    SPECULAR = specular_level;
+    ALBEDO = albedo; ALPHA = alpha; EMISSION = emission; ROUGHNESS = rough; METALLIC = metal;
+    UV = v_uv; UV2 = v_uv2; COLOR = v_color; NORMAL = n; VERTEX = v_pos_view; WORLD_POS = v_world;
+    SCREEN_UV = gl_FragCoord.xy / u_screen; FRAGCOORD = gl_FragCoord;
+    user_fragment();
+    albedo = ALBEDO; alpha = ALPHA; emission = EMISSION; rough = ROUGHNESS; metal = METALLIC; n = normalize(NORMAL);
+    specular_level = SPECULAR;
+#endif
+#ifdef ALPHA_SCISSOR
+    if (alpha < u_alpha_scissor) discard;
+#endif
+#ifdef SHADOW_PASS
+    o_color = vec4(1.0);
+    return;
+#endif
+    vec3 col;
+#ifdef UNSHADED
+    col = albedo + emission;
+#else
+    vec3 v = normalize(-v_pos_view);
+    vec3 f0 = mix(vec3(0.08 * specular_level), albedo, metal);
+    vec3 diff = albedo * (1.0 - metal);
+    col = vec3(0.0);
+    if (u_sun_on == 1) {
+        float sh = u_shadow_on == 1 ? shadow_at(v_shadow) : 1.0;
+        col += light_term(n, v, u_sun_dir, u_sun_color * sh, diff, f0, rough);
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (i >= u_omni_count) break;
+        vec3 d = u_omni_pos[i].xyz - v_pos_view;
+        float dist = length(d);
+        float range = u_omni_pos[i].w;
+        if (dist >= range) continue;
+        float att = pow(max(1.0 - dist / range, 0.0), u_omni_color[i].w);
+        col += light_term(n, v, d / max(dist, 1e-4), u_omni_color[i].rgb * att, diff, f0, rough);
+    }
+    vec3 nw = normalize(mat3(u_inv_view) * n);
+    vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
+    vec3 amb;
+    if (u_sky_pano == 1) amb = sky_at(nw, 6.0);
+    else amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+    amb *= u_ambient;
+    float nv = max(dot(n, v), 0.0);
+    float fn = 1.0 - nv, fn2 = fn * fn;
+    vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
+    vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
+    col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
+#ifdef RIM
+    float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
+    vec3 rim_src = (u_sun_on == 1 ? u_sun_color : vec3(0.0)) + amb;
+    col += rim_light * u_rim * mix(vec3(1.0), albedo, u_rim_tint) * rim_src;
+#endif
+#endif
+    if (u_fog_on == 1) {
+        float fd = length(v_pos_view) * u_fog_density;
+        col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
+    }
+    o_color = vec4(col, alpha);
+}
+)";
+    return s;
+}
+
+std::string fullscreen_vertex_source() {
+    return R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    // At the far plane, so the sky can be drawn behind what is already there.
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+}
+
+std::string sky_vertex_source() {
+    return R"(
+out vec3 v_dir;
+uniform mat4 u_inv_view;
+uniform vec2 u_proj_scale;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // View rays are linear in screen space, so the vertex stage can make them.
+    v_dir = mat3(u_inv_view) * vec3(p.x / u_proj_scale.x, p.y / u_proj_scale.y, -1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+std::string sky_fragment_source() {
+    std::string s = R"(
+in vec3 v_dir;
+layout(location = 0) out vec4 o_color;
+uniform vec3 u_fog_color;
+uniform float u_fog_sky;
+)";
+    s += SKY_FUNCS;
+    s += R"(
+void main() {
+    vec3 c = sky_at(normalize(v_dir), 0.0);
+    o_color = vec4(mix(c, u_fog_color, u_fog_sky), 1.0);
+}
+)";
+    return s;
+}
+
+std::string glow_fragment_source(bool bright) {
+    if (bright)
+        return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_texel;
+uniform float u_threshold;
+uniform float u_bloom;
+void main() {
+    vec3 c = texture(u_src, v_uv + vec2(-u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb
+           + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, u_texel.y)).rgb;
+    c *= 0.25;
+    o_color = vec4(max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom, 1.0);
+}
+)";
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_dir;
+void main() {
+    vec3 c = texture(u_src, v_uv).rgb * 0.227027;
+    c += (texture(u_src, v_uv + u_dir * 1.384615).rgb + texture(u_src, v_uv - u_dir * 1.384615).rgb) * 0.316216;
+    c += (texture(u_src, v_uv + u_dir * 3.230769).rgb + texture(u_src, v_uv - u_dir * 3.230769).rgb) * 0.070270;
+    o_color = vec4(c, 1.0);
+}
+)";
+}
+
+std::string tonemap_fragment_source() {
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_hdr;
+uniform sampler2D u_glow;
+uniform int u_glow_on;
+uniform float u_glow_intensity;
+uniform int u_tonemap;
+uniform float u_exposure;
+uniform float u_white;
+uniform float u_hable_white;
+vec3 hable(vec3 x) {
+    const float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+vec3 to_srgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main() {
+    vec3 c = texture(u_hdr, v_uv).rgb;
+    if (u_glow_on == 1) c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+    c *= u_exposure;
+    if (u_tonemap == 1) c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
+    else if (u_tonemap == 2) {
+        c = hable(c * 2.0) / u_hable_white;
+    } else if (u_tonemap == 3) {
+        c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+    }
+    o_color = vec4(to_srgb(c), 1.0);
+}
+)";
+}
+
+std::string canvas_vertex_source() {
+    return R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_ocolor;
+layout(location = 4) in vec3 a_params;
+uniform vec3 u_xf;
+uniform vec2 u_win;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_ocolor;
+out vec3 v_params;
+void main() {
+    vec2 w = a_pos * u_xf.x + u_xf.yz;
+    gl_Position = vec4(w.x / u_win.x * 2.0 - 1.0, 1.0 - w.y / u_win.y * 2.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_ocolor = a_ocolor;
+    v_params = a_params;
+}
+)";
+}
+
+std::string canvas_fragment_source() {
+    return R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_ocolor;
+in vec3 v_params;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_tex;
+uniform float u_scale;
+void main() {
+    if (v_params.x < 0.5) { o_color = v_color; return; }
+    if (v_params.x < 1.5) { o_color = texture(u_tex, v_uv) * v_color; return; }
+    // Distance field: positive inside the glyph, in window pixels.
+    float d = (texture(u_tex, v_uv).a - 0.5) * v_params.y * u_scale;
+    float fill = clamp(d + 0.5, 0.0, 1.0) * v_color.a;
+    float edge = clamp(d + v_params.z * u_scale + 0.5, 0.0, 1.0) * v_ocolor.a;
+    float a = fill + edge * (1.0 - fill);
+    vec3 rgb = (v_color.rgb * fill + v_ocolor.rgb * edge * (1.0 - fill)) / max(a, 1e-4);
+    o_color = vec4(rgb, a);
+}
+)";
+}
+
+std::string blit_fragment_source() {
+    return R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+void main() { o_color = texture(u_src, v_uv); }
+)";
+}
+
+}  // namespace velmora
