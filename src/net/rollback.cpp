@@ -117,7 +117,7 @@ void Rollback::_handle(const Bytes& d) {
         // Short datagrams and other kinds go without a trace in the log; they are only counted.
         case Packet::Status::truncated: bad_packets += 1; return;
         case Packet::Status::unknown: bad_packets += 1; return;
-        case Packet::Status::oversized: bad_packets += 1; _bad("oversized"); return;
+        case Packet::Status::oversized: bad_packets += 1; _bad("too many frames"); return;
         case Packet::Status::malformed: bad_packets += 1; _bad("malformed"); return;
     }
     bool ok = true;

@@ -115,8 +115,8 @@ public:
 
     // The first frame after whose step the match was inert ("seal" or "over"); -1 while it runs.
     int64_t end_f = -1;
-    // Datagrams dropped as hostile or broken: truncated, oversized, unknown kind, out of window,
-    // implausible ack, frame or pong, or beyond MAX_DATAGRAMS in one tick.
+    // Datagrams dropped as hostile or broken: truncated, too many frames, a field out of range,
+    // unknown kind, out of window, implausible ack, frame or pong, or beyond MAX_DATAGRAMS in one tick.
     int64_t bad_packets = 0;
 
 private:
