@@ -9,42 +9,11 @@
 #include "net_fixture.h"
 
 using namespace velmora;
+using velmora::test::decoded;
 using velmora::test::fresh_match;
+using velmora::test::Side;
 
 namespace {
-
-struct FakeLink : Transport {
-    std::vector<Bytes> sent;
-    std::vector<Bytes> inbox;
-    void send(const Bytes& b) override { sent.push_back(b); }
-    std::vector<Bytes> poll() override {
-        std::vector<Bytes> out;
-        out.swap(inbox);
-        return out;
-    }
-    bool is_open() const override { return true; }
-};
-
-std::vector<Packet> decoded(const std::vector<Bytes>& sent, uint8_t kind) {
-    std::vector<Packet> out;
-    for (const auto& b : sent) {
-        Packet p;
-        if (Packet::decode(b, p) == Packet::Status::ok && p.kind == kind) out.push_back(p);
-    }
-    return out;
-}
-
-// One side of a session with a scripted peer on a fake link.
-struct Side {
-    Match m = fresh_match();
-    FakeLink link;
-    Rollback rb;
-    explicit Side(int side = 0, int64_t delay = 2) : rb(m, side, link, delay) {}
-    // The peer's inputs for frames start.. (ack and frame plausible for a peer in step with us).
-    void feed(int64_t start, std::vector<uint16_t> words, int64_t adv = 0) {
-        link.inbox.push_back(Packet::input(start, words, rb.local_last + 1, rb.sim_f, adv));
-    }
-};
 
 // Everything a packet may change in a session but the counters of bad packets.
 std::string fingerprint(const Rollback& r) {
