@@ -115,6 +115,8 @@ void Game::start(const std::vector<std::string>& user_args) {
     // 5. The director's generator.
     if (test_mode) {
         rng.seed_with(TEST_SEED);
+    } else if (fixed_seed >= 0) {
+        rng.seed_with(static_cast<uint64_t>(fixed_seed));
     } else {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         rng.seed_with(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
@@ -484,9 +486,13 @@ void Game::_warm_shaders() {
 }
 
 void Game::_print(const std::string& line) {
+    printed.push_back(line);
+    if (out) {
+        out(line);
+        return;
+    }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    printed.push_back(line);
 }
 
 // ---------------------------------------------------------------- fixed tick

@@ -323,6 +323,10 @@ public:
 
     // Lines the director printed ("SHADERS warmed ..."), kept for tests and the director driver.
     std::vector<std::string> printed;
+    // Where result lines go; standard output when unset (the director driver orders them with its own).
+    std::function<void(const std::string&)> out;
+    // A driver's fixed seed for the director's generator (ignored when negative; test_mode wins).
+    int64_t fixed_seed = -1;
 
 private:
     void _read_args();
