@@ -81,7 +81,11 @@ def main():
                 row += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255))
             rows.append(bytes(row))
         png(sys.argv[3], w, h, rows)
-        print(f"{w}x{h}")
+        colours = set()
+        for r in rows[::8]:
+            for x in range(0, len(r), 24):
+                colours.add(r[x:x + 3])
+        print(f"{w}x{h} colours={len(colours)}")
     elif sys.argv[1] == "close":
         ev = XEvent()
         ev.xclient.type = 33  # ClientMessage
