@@ -90,7 +90,7 @@ TEST(DirectorScript, MalformedScriptsAreRefusedWithTheirReason) {
 }
 
 TEST(DirectorScript, ExampleWatchScriptRunsThroughTheDriver) {
-    const ExeRun r = run_exe("--run=test/director " + std::string(VELMORA_TEST_DATA) + "/director_watch.json");
+    const ExeRun r = run_exe("--run=test/director " + std::string(VELMORA_TEST_DATA) + "/director_scripts/watch.json");
     ASSERT_EQ(r.rc, 0) << r.err;
     std::vector<Json> dumps, calls;
     std::vector<std::string> tagged;
@@ -137,7 +137,7 @@ TEST(DirectorScript, DriverRefusesBadInputWithOneLineAndExitTwo) {
 }
 
 TEST(DirectorScript, StoredSettingsAndStartupDumpStayInTheRunsOwnFolder) {
-    const ExeRun r = run_exe("--run=test/director " + std::string(VELMORA_TEST_DATA) + "/director_startup.json");
+    const ExeRun r = run_exe("--run=test/director " + std::string(VELMORA_TEST_DATA) + "/director_scripts/startup.json");
     ASSERT_EQ(r.rc, 0) << r.err;
     Json first;
     for (const auto& l : r.out)
