@@ -290,3 +290,48 @@ TEST(DirectorTick, AMatchOfUnknownFightersDoesNotStart) {
     rig.frames(3);   // no crash, nothing stepped
     EXPECT_EQ(g.ticks_stepped, 0);
 }
+
+TEST(DirectorQueries, WhatTheHudAsksOfTheDirector) {
+    DirectorRig rig;
+    rig.store("settings.cfg", "controls", "pad0", Json{{"hp", "south"}, {"sp", "east"}});
+    rig.store("settings.cfg", "progress", "scrolls", Json::array({"mei"}));
+    rig.input.pad_connect({1, "pad one"});
+    Game& g = rig.start();
+    EXPECT_EQ(g.control_for(0, "hp"), "south");
+    EXPECT_EQ(g.control_for(0, "lp"), "west") << "an action without an entry keeps its default";
+    EXPECT_EQ(g.control_for(1, "hp"), "east");
+    EXPECT_EQ(g.key_for(0, "lp"), Key::J);
+    EXPECT_EQ(g.key_for(1, "lp"), Key::KP_1);
+    EXPECT_EQ(g.control_for(2, "lp"), "");
+    EXPECT_TRUE(g.scroll_open_ok("mei"));
+    EXPECT_FALSE(g.scroll_open_ok("kapi"));
+    EXPECT_EQ(g.pad_names(), (std::array<std::string, 2>{"", "pad one"}));
+    EXPECT_EQ(g.stage_ids().size(), 10u);
+    EXPECT_EQ(g.stage_names().at("lantern_market"), "Lantern Night Market");
+    EXPECT_EQ(g.title_rows(), 8);
+    EXPECT_EQ(g.pick_count(), 1);
+    g.tag = true;
+    EXPECT_EQ(g.pick_count(), 2);
+    g.mode = "gauntlet";
+    EXPECT_EQ(g.pick_count(), 4);
+    g.mode = "online";
+    EXPECT_EQ(g.result_items(), (std::vector<std::string>{"REMATCH", "LEAVE"}));
+    g.mode = "cpu";
+    g.tag = false;
+    g.start_match({"kapi"}, {"bao"}, "cpu");
+    EXPECT_TRUE(g.uses_rounds());
+    g.start_match({"kapi", "lin"}, {"bao", "mei"}, "cpu");
+    EXPECT_FALSE(g.uses_rounds());
+    EXPECT_EQ(g.team_n(0), 2);
+    g.start_match({"kapi"}, {"bao"}, "training");
+    EXPECT_FALSE(g.uses_rounds());
+    EXPECT_TRUE(g.shows_numbers());
+    g._say("ONE", 0, 1.0, "k");
+    g._say("TWO", 1, 2.0, "k");
+    g._say("FREE", -1, 1.0);
+    ASSERT_EQ(g.callouts.size(), 2u) << "one callout per key";
+    EXPECT_EQ(g.callouts[0].text, "TWO");
+    g._open_overlay("howto");
+    EXPECT_EQ(g.overlay, "howto");
+    EXPECT_EQ(g.overlay_i, 0);
+}

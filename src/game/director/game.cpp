@@ -612,7 +612,9 @@ std::vector<std::string> Game::result_items() const {
     return {RESULT_ITEMS.begin(), RESULT_ITEMS.end()};
 }
 
-bool Game::scroll_open_ok(const std::string& fid) const { return false; }
+bool Game::scroll_open_ok(const std::string& fid) const {
+    return settings && std::find(settings->scrolls.begin(), settings->scrolls.end(), fid) != settings->scrolls.end();
+}
 
 std::vector<std::string> Game::stage_ids() const {
     if (!stage) return {};
@@ -628,9 +630,15 @@ std::array<std::string, 2> Game::pad_names() const {
     return {input->pad_connected(0) ? input->pad_name(0) : "", input->pad_connected(1) ? input->pad_name(1) : ""};
 }
 
-std::string Game::control_for(int player, const std::string& action) const { return ""; }
+std::string Game::control_for(int player, const std::string& action) const {
+    if (!settings || player < 0 || player > 1) return "";
+    return Controls::control_for(settings->pad_map[player], action);
+}
 
-int Game::key_for(int player, const std::string& action) const { return 0; }
+int Game::key_for(int player, const std::string& action) const {
+    if (!settings || player < 0 || player > 1) return 0;
+    return Controls::key_for(player, settings->key_map[player], action);
+}
 
 void Game::_open_overlay(const std::string& which) {
     overlay = which;
