@@ -111,8 +111,11 @@ TEST(DirectorScript, ExampleWatchScriptRunsThroughTheDriver) {
     EXPECT_EQ(dumps[2]["m"]["frame"], 6);
     EXPECT_EQ(dumps[2]["screen"], "fight");
     // Keys of every line come sorted, and the layers were made in start-up order.
-    for (const auto& l : r.out)
-        if (l[0] == '{') EXPECT_EQ(Json::parse(l).dump(), l);
+    for (const auto& l : r.out) {
+        if (l[0] == '{') {
+            EXPECT_EQ(Json::parse(l).dump(), l);
+        }
+    }
     std::vector<std::string> made;
     for (const auto& c : calls)
         if (c["service"] == "game" && c["op"] == "new") made.push_back(c["args"][0]);

@@ -58,7 +58,6 @@ bool parse_teams(const std::string& text, std::array<std::vector<std::string>, 2
     return true;
 }
 
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 // Nodes of a light kind ("omni", "spot") anywhere below a node, first in tree order.
 Node* first_light(Node* root, const char* class_name) {
@@ -287,7 +286,7 @@ void Game::_build_world() {
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
     cam_x = 0.0;
-    _note("new", Json::array({"camera", vec3(cam->position), cam->fov}));
+    _note("new", Json::array({"camera", json_of(cam->position), cam->fov}));
 }
 
 OnlineService* Game::_online_node() {
