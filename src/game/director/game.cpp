@@ -19,6 +19,7 @@
 #include "net/session.h"
 #include "platform/app/app.h"
 #include "platform/app/user_args.h"
+#include "platform/app/web_bridge.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -95,7 +96,8 @@ void Game::start(const std::vector<std::string>& user_args) {
     const auto& log = services.log;
 
     // 1. The profiler first, so the rest of start-up can be timed.
-    if (has_arg("--prof-live")) Prof::on = true;
+    const WebBridge& web = WebBridge::instance();
+    if (has_arg("--prof-live") || (web.is_web() && web.query_has("prof"))) Prof::on = true;
     // 2. Input actions before anything reads input.
     Controls::register_actions(*input);
     if (!input->actions().has_action(Actions::UI_ACCEPT)) input->actions().add_standard_menu_actions();
@@ -197,6 +199,7 @@ void Game::start(const std::vector<std::string>& user_args) {
         else
             start_match({"kapi", "bao"}, {"mei", "lin"}, "watch");
     }
+    if (web.is_web() && web.query_has("online_auto=1")) online_auto = true;
     if (has_mark("online_rtc")) {
         settings->path = Settings::TEST_PATH;
         OnlineService* o = _online_node();
@@ -261,6 +264,8 @@ void Game::_read_args() {
             run_marks["online_enet"] = a.substr(14);
         } else if (a == "--online-auto") {
             online_auto = true;
+        } else if (a == "--online-rematch") {
+            run_marks["online_rematch"] = true;   // read when an automated online match ends
         } else if (a == "--online-rtc-host") {
             run_marks["online_rtc"] = true;
         } else if (a.rfind("--stage=", 0) == 0) {
@@ -269,7 +274,7 @@ void Game::_read_args() {
                 stage_arg = a.substr(8);
             }
         }
-        // --classic, --online-tag and --online-rematch are read where they act; --quality=, --dpi=,
+        // --classic and --online-tag are read where they act; --quality=, --dpi=,
         // --touch and --shader-log by the layers they tune.
     }
 }
