@@ -148,7 +148,13 @@ TEST(DirectorScript, StoredSettingsAndStartupDumpStayInTheRunsOwnFolder) {
             first = Json::parse(l);
             break;
         }
-    EXPECT_EQ(first, Json::parse(R"({"mode":"cpu","screen":"title","settings":{"path":"settings.cfg"},"stage":"courtyard","touch_on":false})"));
+    EXPECT_EQ(first["mode"], "cpu");
+    EXPECT_EQ(first["screen"], "title");
+    EXPECT_EQ(first["stage"], "courtyard");
+    EXPECT_EQ(first["touch_on"], false);
+    EXPECT_EQ(first["settings"]["path"], "settings.cfg");
+    EXPECT_EQ(first["settings"]["game"]["cpu_level"], 0);
+    EXPECT_EQ(first["settings"]["audio"]["music"], 0.7);
 
     // A settings section in the script is what the run loads.
     velmora::test::TempUserDir dir;

@@ -111,7 +111,16 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["hud"] = hud != nullptr;
     j["sfx"] = sfx != nullptr;
     j["vfx"] = vfx != nullptr;
-    j["settings"] = settings ? Json{{"path", settings->path}} : Json(nullptr);
+    if (settings) {
+        // The file name and every stored value, by section, as the file would hold them.
+        Json st = Json{{"path", settings->path}};
+        const ConfigFile cfg = settings->to_cfg();
+        for (const auto& sec : cfg.sections())
+            for (const auto& key : cfg.keys(sec)) st[sec][key] = cfg.get_value(sec, key);
+        j["settings"] = st;
+    } else {
+        j["settings"] = nullptr;
+    }
     j["rng"] = Json{{"state", rng.state()}, {"inc", rng.increment()}};
     j["touch_on"] = touch_on;
     // menus and screens
