@@ -239,6 +239,18 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndReportedOnce) {
     }
 }
 
+TEST_F(SettingsTest, DamagedFileThatCannotMoveIsNotOverwritten) {
+    put_fixture("settings_damaged.cfg");
+    const std::string original = read();
+    // Something in the way of the ".bad" name.
+    ASSERT_TRUE(Files::make_dirs(file() + ".bad/x"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s.load_cfg().status, ConfigFile::LoadStatus::damaged);
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(s.cpu_level, 1);
+    EXPECT_EQ(read(), original);
+}
+
 TEST_F(SettingsTest, UnreadableFileIsKeptAsideAndLeavesTheDefaults) {
     put("[game]\ncpu_level = 2\n" + std::string(ConfigFile::MAX_BYTES, ';'));
     testing::internal::CaptureStderr();
