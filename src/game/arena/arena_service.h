@@ -53,6 +53,7 @@ public:
 class ShaderKeepService : public Node {
 public:
     using Node::Node;
+    bool shader_log = false;   // --shader-log: log newly kept materials
     // Keeps a material once per key, with its next passes.
     virtual void _keep(const MaterialPtr& material) = 0;
     // Draws every kept material new for this lighting at each spot; returns how many were new.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/director/game_services.h"
+#include "platform/app/backend.h"
 #include "platform/io/json.h"
 #include "platform/render/node.h"
 #include "platform/render/scene_math.h"
@@ -306,7 +307,7 @@ public:
     void _online_physics();
     FighterViewService* _new_view(const std::string& fid);
     std::string skin_for(int64_t side, const std::string& fid) const;
-    std::vector<std::string> _cpu_team();
+    std::vector<std::string> _cpu_team(int64_t n = -1, const std::vector<std::string>& avoid = {});
     void _to_select();
     void _mark(const std::string& kind);
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
@@ -315,15 +316,27 @@ public:
 
     // Every field of the director's published state as JSON (keys sorted); `names` picks some, empty = all.
     Json dump(const std::vector<std::string>& names = {}) const;
+    // Whether a user argument equals flag.
+    bool has_arg(std::string_view flag) const;
+    // Fixed ticks that stepped the match (the fight's own clock, for tests and drivers).
+    int64_t ticks_stepped = 0;
 
     // Lines the director printed ("SHADERS warmed ..."), kept for tests and the director driver.
     std::vector<std::string> printed;
+    // Where result lines go; standard output when unset (the director driver orders them with its own).
+    std::function<void(const std::string&)> out;
+    // A driver's fixed seed for the director's generator (ignored when negative; test_mode wins).
+    int64_t fixed_seed = -1;
 
 private:
     void _read_args();
     void _build_world();
     void _print(const std::string& line);
     void _process_frame(double delta);
+    bool _input(const InputEvent& ev);
+    void _note(const char* op, Json args = Json::array());
+    void _replace_match(std::unique_ptr<Match> next);
+    std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
 
     std::unique_ptr<Match> match_;
     std::unique_ptr<Session> session_;
@@ -334,7 +347,12 @@ private:
     std::unique_ptr<Story> story_;
     std::unique_ptr<Gauntlet> gauntlet_;
     std::vector<int> app_callbacks_;
+    int input_listener_ = 0;
     bool started_ = false;
+    bool bench_added_ = false;
+    Size2i last_size_;
+    // Cleared when the director goes, so frame waits it left behind do nothing.
+    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace velmora
