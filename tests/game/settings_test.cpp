@@ -12,7 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/director/call_log.h"
+#include "game/director/game.h"
 #include "game/director/settings.h"
+#include "game/sound/recording_sfx.h"
+#include "platform/app/app.h"
+#include "platform/app/backend_headless.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
 
 namespace fs = std::filesystem;
@@ -446,4 +452,150 @@ TEST_F(SettingsTest, FileNames) {
         EXPECT_EQ(s.file_path(), "") << bad;
         EXPECT_FALSE(s.save_cfg()) << bad;
     }
+}
+
+namespace {
+
+// A desktop window without a window system: its size, density and mode are the test's.
+class DesktopBackend final : public Backend {
+public:
+    const char* name() const override { return "desktop"; }
+    bool open(const WindowConfig&) override { return true; }
+    void close() override {}
+    double now() override { return t += 1.0 / 60.0; }
+    void sleep(double) override {}
+    void poll_events(App&) override {}
+    bool has_gl() const override { return false; }
+    bool has_window() const override { return true; }
+    Size2i drawable_size() const override { return size; }
+    void present() override {}
+    void set_window_mode(WindowMode m) override {
+        mode = m;
+        ++mode_sets;
+    }
+    WindowMode window_mode() const override { return mode; }
+    float screen_dpi() const override { return dpi; }
+
+    double t = 0.0;
+    Size2i size{1920, 1080};
+    float dpi = 96.f;
+    WindowMode mode = WindowMode::Windowed;
+    int mode_sets = 0;
+};
+
+// A director that was never started: only what the settings push into it.
+struct Director {
+    explicit Director(std::unique_ptr<Backend> backend, std::vector<std::string> args = {})
+        : app(std::move(backend)) {
+        AppConfig cfg;
+        cfg.window.want_gl = false;
+        app.start(cfg);
+        game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input)));
+        game->args = std::move(args);
+        game->sfx = &sfx;
+        Controls::register_actions(input);
+    }
+    ~Director() { app.scene().root()->remove_child(game); }
+    Settings& settings() { return *game->settings; }
+
+    App app;
+    Input input;
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    RecordingSfx sfx{log};
+    Game* game = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, ApplyPushesEverySettingIntoTheDirector) {
+    Director d(make_headless_backend());
+    Settings& x = d.settings();
+    x.dir = dir;
+    x.easy = false;
+    x.cpu_level = 2;
+    x.music = 0.3;
+    x.voice = 0.0;
+    x.ui_size = 3;
+    x.fullscreen = true;
+    x.key_map[0] = {{"lp", Key::K}, {"mp", Key::J}};
+    x.pad_map[1] = {{"gr", "east"}, {"hp", "lt"}};
+    d.game->easy = {true, false};
+    d.app.max_fps = 30;
+    x.apply(*d.game);
+
+    // Only player 1 follows the CONTROLS setting; player 2 keeps what the director gave it.
+    EXPECT_EQ(d.game->easy, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(d.game->cpu_level, 2);
+    std::vector<Json> volumes;
+    for (const Call& c : d.log->of("sfx", "set_volume")) volumes.push_back(c.args);
+    EXPECT_EQ(volumes, (std::vector<Json>{{"Music", 0.3}, {"SFX", 0.9}, {"Voice", 0.0}}));
+    d.input.feed(InputEvent::key(Key::J, true));
+    d.input.feed(InputEvent::pad_axis(1, PadAxis::trigger_left, 1.0));
+    EXPECT_EQ(Controls::bits(d.input, 0), 32);
+    EXPECT_EQ(Controls::bits(d.input, 1), 64);
+    // Headless: 10 inches, a 1280 x 720 window; LARGEST scales by 1.3.
+    EXPECT_EQ(d.app.canvas().logical_size(), Vec2(985, 554));
+    // No display: neither the frame-rate cap nor the window mode is touched.
+    EXPECT_EQ(d.app.max_fps, 30);
+    EXPECT_EQ(d.app.window_mode(), WindowMode::Windowed);
+
+    // A later application copies CONTROLS to player 1 again (after a run-only classic override).
+    x.easy = true;
+    x.apply(*d.game);
+    EXPECT_TRUE(d.game->easy[0]);
+}
+
+TEST_F(SettingsTest, ApplyOnADesktopWindow) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int fps_cap;
+        bool fullscreen;
+        int max_fps;          // what the app's cap is afterwards (it starts at 30)
+        WindowMode mode;
+        std::array<float, 2> canvas;
+    };
+    const std::vector<Case> cases = {
+        {"capped, windowed", {}, 60, false, 60, WindowMode::Windowed, {1280, 720}},
+        {"display rate, full screen", {}, 0, true, 0, WindowMode::Fullscreen, {1280, 720}},
+        {"bench runs keep their cap", {"--bench"}, 60, false, 30, WindowMode::Windowed, {1280, 720}},
+        {"driver runs keep their cap", {"--run=test/director"}, 0, false, 30, WindowMode::Windowed, {1280, 720}},
+        {"--dpi= sizes the UI", {"--dpi=120", "--dpi=480"}, 60, false, 60, WindowMode::Windowed, {782, 440}},
+        {"--dpi= that is no number", {"--dpi=lots"}, 60, false, 60, WindowMode::Windowed, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        auto backend = std::make_unique<DesktopBackend>();
+        DesktopBackend* window = backend.get();
+        Director d(std::move(backend), c.args);
+        d.app.max_fps = 30;
+        Settings& x = d.settings();
+        x.fps_cap = c.fps_cap;
+        x.fullscreen = c.fullscreen;
+        x.apply(*d.game);
+        EXPECT_EQ(d.app.max_fps, c.max_fps) << c.what;
+        EXPECT_EQ(window->mode, c.mode) << c.what;
+        EXPECT_EQ(d.app.canvas().logical_size(), Vec2(c.canvas[0], c.canvas[1])) << c.what;
+        // Applying again changes the window only when the wanted mode differs.
+        const int sets = window->mode_sets;
+        x.apply(*d.game);
+        EXPECT_EQ(window->mode_sets, sets) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, EveryRowChangeIsSavedAtOnce) {
+    Director d(make_headless_backend());
+    Settings& x = d.settings();
+    x.dir = dir;
+    for (int row = 0; row < Settings::ROWS; ++row) {
+        for (int step : {1, -1, 0}) {
+            const bool back = x.change(row, step, *d.game);
+            EXPECT_EQ(back, row == Settings::ROW_BACK);
+            Settings stored;
+            stored.dir = dir;
+            ASSERT_TRUE(stored.load_cfg().ok()) << row;
+            EXPECT_EQ(stored.to_cfg().to_text(), x.to_cfg().to_text()) << "row " << row << " step " << step;
+        }
+    }
+    // The changes reached the director too.
+    EXPECT_EQ(d.game->cpu_level, x.cpu_level);
 }
