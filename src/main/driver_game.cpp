@@ -19,8 +19,8 @@ int run_game(const std::vector<std::string>& args) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-        std::fprintf(stderr, "velmora: no display here, so no window can open (the headless drivers run: "
-                             "--duel-test, --net-test, --run=test/...)\n");
+        std::fprintf(stderr, "velmora: no display here, so no window can open; the headless drivers run: "
+                             "--duel-test, --net-test, --run=test/...\n");
         return 3;
     }
     App app(make_sdl_backend());

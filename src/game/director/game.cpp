@@ -99,6 +99,7 @@ void Game::start(const std::vector<std::string>& user_args) {
     if (has_arg("--prof-live")) Prof::on = true;
     // 2. Input actions before anything reads input.
     Controls::register_actions(*input);
+    if (!input->actions().has_action(Actions::UI_ACCEPT)) input->actions().add_standard_menu_actions();
     _note("register_actions");
     // 3. The shader keeper first of the children: its hook sees every node added after it.
     auto keep = services.shader_keep ? services.shader_keep() : std::make_unique<RecordingShaderKeep>(log);
