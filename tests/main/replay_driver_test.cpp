@@ -99,23 +99,28 @@ TEST(ReplayDriver, RefusesBadScenariosWithOneLineAndNoSteps) {
     }
 }
 
-// A file nested far deeper than any scenario overflowed the stack of the recursive parser.
-TEST(ReplayDriver, RefusesDeepNestingWithoutParsingIt) {
+// A value nested far deeper than any scenario needs overflowed the stack when the scenario was read
+// (copying a nested value recurses once per level).
+TEST(ReplayDriver, RefusesDeepNestingWithOneLine) {
     const size_t depth = 120000;
-    for (const char* open_close : {"[]", "{}"}) {
-        std::string text = R"({"teams": [["kapi"], ["bao"]], "note": )";
-        for (size_t i = 0; i < depth; ++i) text += open_close[0] == '[' ? "[" : "{\"a\":";
-        text += "1";
-        text.append(depth, open_close[1]);
-        text += "}";
-        const ReplayRun r = replay(write_temp("replay_deep.json", text));
-        EXPECT_EQ(r.status, 2) << open_close;
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("REPLAY ERROR: scenario file nests deeper than 64 levels"), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const auto nested = [&](bool arrays) {
+        std::string v;
+        for (size_t i = 0; i < depth; ++i) v += arrays ? "[" : "{\"a\":";
+        return v + "1" + std::string(depth, arrays ? ']' : '}');
+    };
+    const std::string teams = R"({"teams": [["kapi"], ["bao"]], )";
+    for (bool arrays : {true, false}) {
+        for (const std::string& text : {teams + R"("expect": )" + nested(arrays) + "}",
+                                        teams + R"("set": [{"before": 1, "fighter": 0, "fields": {"x": )" + nested(arrays) + "}}]}"}) {
+            const ReplayRun r = replay(write_temp("replay_deep.json", text));
+            EXPECT_EQ(r.status, 2) << text.substr(0, 80);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("REPLAY ERROR: scenario file nests deeper than 64 levels"), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
     }
-    // Nesting as deep as the limit is still read (and refused only for what it says).
-    std::string ok = R"({"teams": [["kapi"], ["bao"]], "note": )" + std::string(62, '[') + std::string(62, ']') + "}";
+    // Nesting up to the limit is still read.
+    const std::string ok = teams + R"("note": )" + std::string(63, '[') + std::string(63, ']') + "}";
     const ReplayRun r = replay(write_temp("replay_deep_ok.json", ok));
     EXPECT_EQ(r.status, 0) << r.err;
 }
