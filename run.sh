@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in build/ and starts the game; arguments pass through.
+# Installs what is missing, builds the game in build/ and starts it; arguments pass through.
+# Configures build/ exactly as test.sh does and builds only the game, so the two never rebuild
+# each other's work.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 velmora_install_deps
-velmora_build -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
-exec build/velmora "$@"
+velmora_build velmora
+exec "$(velmora_build_dir)/velmora" "$@"

@@ -1,4 +1,5 @@
-// Cost of one frame step of a 1-against-1 match under busy scripted input, and of copying a match.
+// Cost of one frame step under busy scripted input (along one long fight, and from one mid-fight
+// position), and of copying a match.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -39,22 +40,29 @@ Match fresh(bool tag) {
     return m;
 }
 
-void BM_Step1v1(benchmark::State& state) {
+// N steps of one long fight: the match stays hot, as it does in the rollback session's loop. The
+// timer pauses only when a fight ends (a few times in thousands of steps) to set up the next one.
+void step_one_fight(benchmark::State& state, bool tag) {
     const auto script = busy_script(4096);
-    Match m = fresh(false);
+    Match m = fresh(tag);
     size_t i = 0;
     for (auto _ : state) {
         auto evs = m.step(script[i][0], script[i][1]);
         benchmark::DoNotOptimize(evs);
         if (++i == script.size() || m.phase == velmora::Phase::seal || m.phase == velmora::Phase::over) {
             state.PauseTiming();
-            m = fresh(false);
+            m = fresh(tag);
             i = 0;
             state.ResumeTiming();
         }
     }
 }
+
+void BM_Step1v1(benchmark::State& state) { step_one_fight(state, false); }
 BENCHMARK(BM_Step1v1);
+
+void BM_Step2v2(benchmark::State& state) { step_one_fight(state, true); }
+BENCHMARK(BM_Step2v2);
 
 // A match 600 frames into the busy script (history full, chains, entities possible).
 Match mid_fight(bool tag) {
@@ -63,6 +71,32 @@ Match mid_fight(bool tag) {
     for (const auto& w : script) m.step(w[0], w[1]);
     return m;
 }
+
+// One step from the same mid-fight position every time: a batch of copies is prepared untimed and
+// each copy stepped once, so the timer pauses once a batch instead of once a step: a pause and
+// resume (BM_PauseResume) costs several times the step itself.
+constexpr size_t BATCH = 256;   // about 4 ns of pause a step; larger batches gain nothing
+
+void BM_StepMidFight2v2(benchmark::State& state) {
+    const Match src = mid_fight(true);
+    const auto next = busy_script(601).back();
+    std::vector<Match> batch(BATCH, src);
+    while (state.KeepRunningBatch(BATCH)) {
+        for (Match& m : batch) benchmark::DoNotOptimize(m.step(next[0], next[1]));
+        state.PauseTiming();
+        for (Match& m : batch) m = src;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepMidFight2v2);
+
+void BM_PauseResume(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PauseResume);
 
 void BM_CopyMatch1v1(benchmark::State& state) {
     const Match src = mid_fight(false);

@@ -72,15 +72,15 @@ void BM_Checksum(benchmark::State& st) {
 }
 BENCHMARK(BM_Checksum);
 
+// Copies prepared untimed, a batch at a time: a pause and resume per step cost more than the step.
 void BM_Step(benchmark::State& st) {
     const MidFight& f = mid();
-    Match m = f.m;
-    const Snapshot snap = State::save(m);
-    for (auto _ : st) {
+    std::vector<Match> batch(256, f.m);
+    while (st.KeepRunningBatch(int64_t(batch.size()))) {
+        for (Match& m : batch) benchmark::DoNotOptimize(m.step(f.next[0][0], f.next[0][1]));
         st.PauseTiming();
-        State::load(m, snap);
+        for (Match& m : batch) m = f.m;
         st.ResumeTiming();
-        benchmark::DoNotOptimize(m.step(f.next[0][0], f.next[0][1]));
     }
 }
 BENCHMARK(BM_Step);

@@ -21,9 +21,25 @@ velmora_install_deps() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing || return 1
 }
 
+# The build folder: build/, or build-sanitize/ when VELMORA_SANITIZE=1 (address and undefined-behaviour
+# sanitizers). run.sh and test.sh configure it the same way, so neither makes the other rebuild.
+velmora_build_dir() {
+  if [ "${VELMORA_SANITIZE:-0}" = "1" ]; then echo build-sanitize; else echo build; fi
+}
+
+# Parallel jobs: VELMORA_JOBS, else every core.
+velmora_jobs() {
+  echo "${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 4)}"
+}
+
+# velmora_build [TARGET...]: configures the build folder and builds the targets (everything when none).
 velmora_build() {
-  local jobs
-  jobs=$(nproc 2>/dev/null || echo 4)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
-  cmake --build build -j "$jobs"
+  local dir sanitize=OFF targets=""
+  dir=$(velmora_build_dir)
+  [ "$dir" = "build-sanitize" ] && sanitize=ON
+  for t in "$@"; do targets="$targets --target $t"; done
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
+    -DVELMORA_SANITIZE=$sanitize >/dev/null || return 1
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j "$(velmora_jobs)" $targets
 }

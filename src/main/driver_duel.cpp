@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "net/state.h"
 #include "sim/bot.h"
@@ -26,82 +26,65 @@ struct DuelOptions {
     bool random_teams = false;
 };
 
-std::vector<std::string> split(std::string_view s, char sep) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (true) {
-        const size_t at = s.find(sep, from);
-        out.emplace_back(s.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+// A team holds one fighter, or two in a tag team.
+constexpr size_t MAX_TEAM = 2;
 
-// A whole decimal number in [lo, hi]; false for anything else.
-bool parse_int(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
-    if (s.empty()) return false;
-    int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        const int64_t d = c - '0';
-        if (v > (INT64_MAX - d) / 10) return false;   // would overflow: out of every range
-        v = v * 10 + d;
-    }
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
+const char* HELP =
+    "usage: velmora --duel-test [options]\n"
+    "  Plays CPU against CPU matches headless: one DUEL line per match, then a DUEL SUMMARY line.\n"
+    "  --teams=a,b:c,d     fighter ids of side 0 and side 1, one or two a side (default kapi:bao)\n"
+    "  --levels=L0:L1      CPU levels 0..2 of the two sides (default 1:1)\n"
+    "  --seed=N            seed of the bots and of --random-teams (default 1)\n"
+    "  --matches=N         matches to play, 1 to 1000000 (default 1)\n"
+    "  --random-teams      a new random team of one or two fighters a side for every match\n";
 
-// Parses the options after "--duel-test"; prints one line and returns false on bad input.
-bool parse_options(const std::vector<std::string>& args, DuelOptions& opt) {
-    size_t i = 0;
-    while (i < args.size() && args[i] != "--duel-test") ++i;
-    for (++i; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        // A script named beside the duel is Main's argument; the duel alone runs.
-        if (a.rfind("--run=", 0) == 0) continue;
-        const auto value = [&](std::string_view key) -> std::string_view {
-            return std::string_view(a).substr(key.size());
-        };
-        if (a.rfind("--teams=", 0) == 0) {
-            const auto sides = split(value("--teams="), ':');
-            if (sides.size() != 2) {
-                std::fprintf(stderr, "duel: bad --teams value '%s' (expected a,b:c,d)\n", a.c_str() + 8);
+// Parses the duel's options; prints one line and returns false on bad input.
+bool parse_options(const std::vector<std::string>& args, DuelOptions& opt, bool& help) {
+    for (const DriverOptions::Option& o : DriverOptions::of(args)) {
+        const char* a = o.text.c_str();
+        if (auto v = o.value_of("--teams")) {
+            DriverOptions::TeamsError e;
+            const auto teams = DriverOptions::teams(*v, MAX_TEAM, &e);
+            if (!teams) {
+                if (e.fault == DriverOptions::TeamsFault::shape)
+                    std::fprintf(stderr, "duel: bad --teams value '%s' (expected a,b:c,d)\n", a + 8);
+                else if (e.fault == DriverOptions::TeamsFault::unknown_id)
+                    std::fprintf(stderr, "duel: unknown fighter id '%s'\n", e.id.c_str());
+                else
+                    std::fprintf(stderr, "duel: side %d names %zu fighters; a team holds at most %zu\n", e.side,
+                                 e.count, MAX_TEAM);
                 return false;
             }
-            for (int s = 0; s < 2; ++s) {
-                opt.teams[s] = split(sides[s], ',');
-                for (const auto& id : opt.teams[s]) {
-                    if (!Moves::fighter(id)) {
-                        std::fprintf(stderr, "duel: unknown fighter id '%s'\n", id.c_str());
-                        return false;
-                    }
-                }
-            }
-        } else if (a.rfind("--levels=", 0) == 0) {
-            const auto parts = split(value("--levels="), ':');
-            if (parts.size() != 2 || !parse_int(parts[0], 0, 2, opt.levels[0]) ||
-                !parse_int(parts[1], 0, 2, opt.levels[1])) {
-                std::fprintf(stderr, "duel: bad --levels value '%s' (expected L0:L1, each 0 to 2)\n", a.c_str() + 9);
+            opt.teams[0] = (*teams)[0];
+            opt.teams[1] = (*teams)[1];
+        } else if (auto v = o.value_of("--levels")) {
+            const auto levels = DriverOptions::levels(*v);
+            if (!levels) {
+                std::fprintf(stderr, "duel: bad --levels value '%s' (expected L0:L1, each 0 to 2)\n", a + 9);
                 return false;
             }
-        } else if (a.rfind("--seed=", 0) == 0) {
-            int64_t v = 0;
-            if (!parse_int(value("--seed="), 0, INT64_MAX, v)) {
-                std::fprintf(stderr, "duel: bad --seed value '%s' (expected a whole number)\n", a.c_str() + 7);
+            opt.levels[0] = (*levels)[0];
+            opt.levels[1] = (*levels)[1];
+        } else if (auto v = o.value_of("--seed")) {
+            const auto seed = DriverOptions::whole(*v, 0, INT64_MAX);
+            if (!seed) {
+                std::fprintf(stderr, "duel: bad --seed value '%s' (expected a whole number)\n", a + 7);
                 return false;
             }
-            opt.seed = static_cast<uint64_t>(v);
-        } else if (a.rfind("--matches=", 0) == 0) {
-            if (!parse_int(value("--matches="), 1, 1000000, opt.matches)) {
-                std::fprintf(stderr, "duel: bad --matches value '%s' (expected 1 to 1000000)\n", a.c_str() + 10);
+            opt.seed = static_cast<uint64_t>(*seed);
+        } else if (auto v = o.value_of("--matches")) {
+            const auto n = DriverOptions::whole(*v, 1, 1000000);
+            if (!n) {
+                std::fprintf(stderr, "duel: bad --matches value '%s' (expected 1 to 1000000)\n", a + 10);
                 return false;
             }
-        } else if (a == "--random-teams") {
+            opt.matches = *n;
+        } else if (o.text == "--random-teams") {
             opt.random_teams = true;
+        } else if (o.text == "--help" || o.text == "-h") {
+            help = true;
         } else {
-            std::fprintf(stderr, "duel: unknown option '%s'\n", a.c_str());
+            std::fprintf(stderr, "duel: unknown option '%s'\n", a);
             return false;
         }
     }
@@ -139,7 +122,12 @@ double team_hp(const Match& m, int s) {
 
 int run_duel(const std::vector<std::string>& args) {
     DuelOptions opt;
-    if (!parse_options(args, opt)) return 2;
+    bool help = false;
+    if (!parse_options(args, opt, help)) return 2;
+    if (help) {
+        std::fputs(HELP, stdout);
+        return 0;
+    }
 
     Rng rng(opt.seed);
     int64_t total_frames = 0;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "sim/moves.h"
 
@@ -49,9 +50,7 @@ nlohmann::json move_json(const MoveRecord& m) {
 }
 
 int run_moves(const std::vector<std::string>& args) {
-    std::optional<std::string> fid;
-    for (const auto& a : args)
-        if (a.rfind("--", 0) != 0) { fid = a; break; }
+    const std::optional<std::string> fid = DriverOptions::positional(args);
     if (!fid) {
         std::fprintf(stderr, "moves: missing fighter id (usage: --run=test/moves FIGHTER_ID)\n");
         return 2;

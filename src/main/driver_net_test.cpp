@@ -2,13 +2,14 @@
 // played by its own input source, round after round; or one session alone under a synctest.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "net/bot_input.h"
 #include "net/local_pair.h"
@@ -35,7 +36,8 @@ const char* HELP =
     "  --rounds=N          rounds to play (default 3)\n"
     "  --teams=a,b:c,d     fighter ids of side 0 and side 1 (default kapi:bao)\n"
     "  --levels=L0:L1      CPU levels 0..2 of the two sides (default 2:2)\n"
-    "  --link=loopback|enet  the simulated network, or two ENet hosts on 127.0.0.1\n"
+    "  --link=loopback|enet  the simulated network, or two ENet hosts on 127.0.0.1; with enet\n"
+    "                      --latency, --jitter, --loss and --seed are refused (real sockets)\n"
     "  --synctest=N        one session alone that rolls back N frames every frame and compares\n"
     "                      every re-simulated frame's checksum and events with the first run's\n"
     "  --frames=N          longest round in frames (default 9600); both sides stop there\n"
@@ -60,40 +62,8 @@ struct Options {
     bool scripted = false;
 };
 
-std::optional<double> parse_real(const std::string& s, double lo, double hi) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || !(v >= lo && v <= hi)) return std::nullopt;
-    return v;
-}
-
-std::optional<int64_t> parse_int(const std::string& s, int64_t lo, int64_t hi) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    char* end = nullptr;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (true) {
-        const size_t k = s.find(sep, at);
-        out.push_back(s.substr(at, k == std::string::npos ? std::string::npos : k - at));
-        if (k == std::string::npos) return out;
-        at = k + 1;
-    }
-}
-
-std::optional<std::vector<std::string>> parse_team(const std::string& s) {
-    std::vector<std::string> ids = split(s, ',');
-    if (ids.empty() || ids.size() > 4) return std::nullopt;
-    for (const auto& id : ids)
-        if (!Moves::fighter(id)) return std::nullopt;
-    return ids;
-}
+// Fighters a side the driver plays with.
+constexpr size_t MAX_TEAM = 4;
 
 // nullopt (after printing the one line) when an option is bad; `help` set for --help.
 std::optional<Options> parse(const std::vector<std::string>& args, bool& help) {
@@ -102,61 +72,53 @@ std::optional<Options> parse(const std::vector<std::string>& args, bool& help) {
         std::printf("NETTEST error: %s\n", what.c_str());
         return std::nullopt;
     };
-    for (const std::string& a : args) {
-        if (a == "--net-test" || a.rfind("--run=", 0) == 0) continue;
+    std::string link_option;   // the first option that shapes the simulated link
+    for (const DriverOptions::Option& opt : DriverOptions::of(args)) {
+        const std::string& a = opt.text;
         if (a == "--help" || a == "-h") {
             help = true;
             return o;
         }
-        const size_t eq = a.find('=');
-        const std::string key = a.substr(0, eq);
-        const std::string val = eq == std::string::npos ? std::string() : a.substr(eq + 1);
+        const std::string& key = opt.key;
+        const std::string_view val = opt.value;
+        if (key == "--latency" || key == "--jitter" || key == "--loss" || key == "--seed")
+            if (link_option.empty()) link_option = a;
         if (key == "--latency") {
-            auto v = parse_real(val, 0.0, 10000.0);
+            auto v = DriverOptions::real(val, 0.0, 10000.0);
             if (!v) return fail("bad --latency (milliseconds 0..10000): " + a);
             o.latency = *v;
         } else if (key == "--jitter") {
-            auto v = parse_real(val, 0.0, 10000.0);
+            auto v = DriverOptions::real(val, 0.0, 10000.0);
             if (!v) return fail("bad --jitter (milliseconds 0..10000): " + a);
             o.jitter = *v;
         } else if (key == "--loss") {
-            auto v = parse_real(val, 0.0, 1.0);
+            auto v = DriverOptions::real(val, 0.0, 1.0);
             if (!v) return fail("bad --loss (a fraction 0..1): " + a);
             o.loss = *v;
         } else if (key == "--seed") {
-            auto v = parse_int(val, 0, INT64_MAX);
+            auto v = DriverOptions::whole(val, 0, INT64_MAX);
             if (!v) return fail("bad --seed (a whole number): " + a);
             o.seed = uint64_t(*v);
         } else if (key == "--rounds") {
-            auto v = parse_int(val, 1, 1000);
+            auto v = DriverOptions::whole(val, 1, 1000);
             if (!v) return fail("bad --rounds (1..1000): " + a);
             o.rounds = *v;
         } else if (key == "--teams") {
-            auto sides = split(val, ':');
-            std::optional<std::vector<std::string>> t0, t1;
-            if (sides.size() == 2) {
-                t0 = parse_team(sides[0]);
-                t1 = parse_team(sides[1]);
-            }
-            if (!t0 || !t1) return fail("bad --teams (fighter ids a,b:c,d, 1 to 4 a side): " + a);
-            o.team0 = *t0;
-            o.team1 = *t1;
+            auto t = DriverOptions::teams(val, MAX_TEAM);
+            if (!t) return fail("bad --teams (fighter ids a,b:c,d, 1 to 4 a side): " + a);
+            o.team0 = (*t)[0];
+            o.team1 = (*t)[1];
         } else if (key == "--levels") {
-            auto sides = split(val, ':');
-            std::optional<int64_t> l0, l1;
-            if (sides.size() == 2) {
-                l0 = parse_int(sides[0], 0, 2);
-                l1 = parse_int(sides[1], 0, 2);
-            }
-            if (!l0 || !l1) return fail("bad --levels (L0:L1, each 0..2): " + a);
-            o.level0 = *l0;
-            o.level1 = *l1;
+            auto l = DriverOptions::levels(val);
+            if (!l) return fail("bad --levels (L0:L1, each 0..2): " + a);
+            o.level0 = (*l)[0];
+            o.level1 = (*l)[1];
         } else if (key == "--link") {
             if (val == "loopback") o.enet = false;
             else if (val == "enet") o.enet = true;
             else return fail("bad --link (loopback or enet): " + a);
         } else if (key == "--synctest") {
-            auto v = parse_int(val, 1, 30);
+            auto v = DriverOptions::whole(val, 1, 30);
             if (!v) return fail("bad --synctest (frames 1..30): " + a);
             o.synctest = *v;
         } else if (key == "--players") {
@@ -164,13 +126,17 @@ std::optional<Options> parse(const std::vector<std::string>& args, bool& help) {
             else if (val == "script") o.scripted = true;
             else return fail("bad --players (cpu or script): " + a);
         } else if (key == "--frames") {
-            auto v = parse_int(val, 1, 1000000);
+            auto v = DriverOptions::whole(val, 1, 1000000);
             if (!v) return fail("bad --frames (1..1000000): " + a);
             o.frames = *v;
         } else {
             return fail("unknown option " + a + " (see --help)");
         }
     }
+    // Real sockets have their own delays and losses: a pattern asked of them would go unheard.
+    if (o.enet && !link_option.empty())
+        return fail("--link=enet plays over real sockets; the simulated link's --latency, --jitter, --loss and --seed do not apply: " +
+                    link_option);
     return o;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/render/render.h"
@@ -11,35 +12,31 @@
 
 namespace {
 
-bool parse_int(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(s);
-    return true;
-}
-
 int run_render(const std::vector<std::string>& args) {
     std::string out;
     int frames = 60, w = 1280, h = 720;
-    for (const auto& a : args) {
-        if (a.rfind("--out=", 0) == 0) {
-            out = a.substr(6);
-        } else if (a.rfind("--frames=", 0) == 0) {
-            if (!parse_int(a.substr(9), frames) || frames < 1) {
-                std::fprintf(stderr, "render: bad frame count '%s'\n", a.substr(9).c_str());
+    for (const auto& o : velmora::DriverOptions::of(args)) {
+        if (auto v = o.value_of("--out")) {
+            out = std::string(*v);
+        } else if (auto v = o.value_of("--frames")) {
+            const auto n = velmora::DriverOptions::whole(*v, 1, 999999999);
+            if (!n) {
+                std::fprintf(stderr, "render: bad frame count '%s'\n", o.value.c_str());
                 return 2;
             }
-        } else if (a.rfind("--size=", 0) == 0) {
-            std::string s = a.substr(7);
-            auto x = s.find('x');
-            if (x == std::string::npos || !parse_int(s.substr(0, x), w) || !parse_int(s.substr(x + 1), h) || w < 1 || h < 1 ||
-                w > 8192 || h > 8192) {
-                std::fprintf(stderr, "render: bad size '%s' (want WxH)\n", s.c_str());
+            frames = int(*n);
+        } else if (auto v = o.value_of("--size")) {
+            const auto wh = velmora::DriverOptions::split(*v, 'x');
+            const auto sw = wh.size() == 2 ? velmora::DriverOptions::whole(wh[0], 1, 8192) : std::nullopt;
+            const auto sh = wh.size() == 2 ? velmora::DriverOptions::whole(wh[1], 1, 8192) : std::nullopt;
+            if (!sw || !sh) {
+                std::fprintf(stderr, "render: bad size '%s' (want WxH)\n", o.value.c_str());
                 return 2;
             }
-        } else if (a.rfind("--run=", 0) != 0) {
-            std::fprintf(stderr, "render: unknown option '%s'\n", a.c_str());
+            w = int(*sw);
+            h = int(*sh);
+        } else {
+            std::fprintf(stderr, "render: unknown option '%s'\n", o.text.c_str());
             return 2;
         }
     }

@@ -1,9 +1,11 @@
 // The replay driver: steps a scenario file's match and prints its events and dumped states as JSON lines.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "main/scenario.h"
 
@@ -18,15 +20,10 @@ int fail(const std::string& msg) {
 
 int run_replay(const std::vector<std::string>& args) {
     try {
-        std::string path;
-        for (const auto& a : args)
-            if (a.rfind("--", 0) != 0) {
-                path = a;
-                break;
-            }
-        if (path.empty()) return fail("no scenario file given (usage: --run=test/replay FILE)");
+        const std::optional<std::string> path = DriverOptions::positional(args);
+        if (!path || path->empty()) return fail("no scenario file given (usage: --run=test/replay FILE)");
         std::string err;
-        std::optional<Scenario> sc = Scenario::load(path, err);
+        std::optional<Scenario> sc = Scenario::load(*path, err);
         if (!sc) return fail(err);
         // Every write is checked before the first step, so an error comes before any output line.
         err = sc->run(sc->dump_at, [](const nlohmann::json& line) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound.h"
@@ -15,12 +16,7 @@ namespace velmora {
 namespace {
 
 int run_sound(const std::vector<std::string>& args) {
-    std::string path;
-    for (const auto& a : args)
-        if (a.rfind("--", 0) != 0) {
-            path = a;
-            break;
-        }
+    const std::string path = DriverOptions::positional(args).value_or("");
     if (path.empty()) {
         std::fprintf(stderr, "sound: no file given (usage: --run=test/sound FILE.ogg)\n");
         return 2;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "main/state_json.h"
+#include "platform/io/json.h"
 #include "sim/match.h"
 #include "sim/moves.h"
 
@@ -156,8 +157,13 @@ std::optional<Scenario> Scenario::load(const std::string& path, std::string& err
             return std::nullopt;
         }
     }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    // Nesting is bounded before the recursive parser sees the text: a crafted file would exhaust the stack.
+    if (JsonText::depth_of(text) > MAX_DEPTH) {
+        err = "scenario file nests deeper than " + std::to_string(MAX_DEPTH) + " levels: " + path;
+        return std::nullopt;
+    }
+    json j;
+    if (!JsonText::parse(text, j, nullptr, JsonLimits{MAX_FILE_BYTES, MAX_DEPTH})) {
         err = "scenario file is not valid JSON: " + path;
         return std::nullopt;
     }

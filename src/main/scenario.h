@@ -31,6 +31,7 @@ public:
     static constexpr size_t MAX_SETS = 100000;
     static constexpr size_t MAX_DUMPS = 100000;
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    static constexpr int MAX_DEPTH = 64;       // nesting of arrays and objects
 
     struct Set {
         int64_t before = 1;        // applied just before this step (1 = the first)

@@ -135,7 +135,8 @@ TEST(DuelDriver, DefaultsAndGivenTeams) {
 TEST(DuelDriver, BadOptionsPrintOneLineAndExitTwo) {
     const char* bad[] = {
         "--teams=kapi:nobody", "--teams=kapi", "--teams=kapi,:bao", "--levels=3:1", "--levels=1",
-        "--levels=a:1", "--seed=-4", "--matches=0", "--colour=red",
+        "--levels=a:1", "--seed=-4", "--matches=0", "--colour=red", "--teams=kapi,mei,zui:bao",
+        "--teams=kapi:bao,mei,zui,tai",
     };
     for (const char* opt : bad) {
         const ExeRun r = run_exe(std::string("--duel-test ") + opt);
@@ -144,6 +145,16 @@ TEST(DuelDriver, BadOptionsPrintOneLineAndExitTwo) {
         EXPECT_EQ(r.err.rfind("duel: ", 0), 0u) << r.err;
     }
     EXPECT_NE(run_exe("--duel-test --teams=kapi:nobody").err.find("nobody"), std::string::npos);
+    // A team holds one fighter, or two in a tag team.
+    EXPECT_EQ(run_exe("--duel-test --teams=kapi:bao,mei,zui").err,
+              "duel: side 1 names 3 fighters; a team holds at most 2\n");
+}
+
+TEST(DuelDriver, OptionsBeforeTheDuelFlagCountToo) {
+    const ExeRun a = run_exe("--teams=mei:zui --duel-test");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out.rfind("DUEL match=1 teams=mei:zui ", 0), 0u) << a.out;
+    EXPECT_EQ(run_exe("--colour=red --duel-test").status, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The network driver (--net-test), run as the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -58,4 +59,16 @@ TEST(NetDriver, BadOptionIsOneLineAndExitCode2) {
     const ExeRun r = run_exe("--net-test --loss=1.5");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "NETTEST error: bad --loss (a fraction 0..1): --loss=1.5\n");
+}
+
+TEST(NetDriver, RealSocketsRefuseTheSimulatedLinksOptions) {
+    for (const char* args : {"--link=enet --latency=50", "--loss=0.1 --link=enet", "--link=enet --seed=4 --jitter=3"}) {
+        const ExeRun r = run_exe(std::string("--net-test ") + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_EQ(r.out.rfind("NETTEST error: --link=enet plays over real sockets; ", 0), 0u) << r.out;
+    }
+    EXPECT_NE(run_exe("--net-test --link=enet --jitter=3 --seed=4").out.find(": --jitter=3\n"), std::string::npos);
+    // The loopback takes them as before.
+    EXPECT_EQ(run_exe("--net-test --link=loopback --latency=0 --rounds=1 --frames=60").status, 0);
 }

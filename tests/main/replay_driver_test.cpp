@@ -99,6 +99,32 @@ TEST(ReplayDriver, RefusesBadScenariosWithOneLineAndNoSteps) {
     }
 }
 
+// A value nested far deeper than any scenario needs overflowed the stack when the scenario was read
+// (copying a nested value recurses once per level).
+TEST(ReplayDriver, RefusesDeepNestingWithOneLine) {
+    const size_t depth = 120000;
+    const auto nested = [&](bool arrays) {
+        std::string v;
+        for (size_t i = 0; i < depth; ++i) v += arrays ? "[" : "{\"a\":";
+        return v + "1" + std::string(depth, arrays ? ']' : '}');
+    };
+    const std::string teams = R"({"teams": [["kapi"], ["bao"]], )";
+    for (bool arrays : {true, false}) {
+        for (const std::string& text : {teams + R"("expect": )" + nested(arrays) + "}",
+                                        teams + R"("set": [{"before": 1, "fighter": 0, "fields": {"x": )" + nested(arrays) + "}}]}"}) {
+            const ReplayRun r = replay(write_temp("replay_deep.json", text));
+            EXPECT_EQ(r.status, 2) << text.substr(0, 80);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("REPLAY ERROR: scenario file nests deeper than 64 levels"), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    // Nesting up to the limit is still read.
+    const std::string ok = teams + R"("note": )" + std::string(63, '[') + std::string(63, ']') + "}";
+    const ReplayRun r = replay(write_temp("replay_deep_ok.json", ok));
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(ReplayDriver, RefusesAMissingFileOrArgument) {
     ReplayRun r = replay("'" + testing::TempDir() + "no_such_scenario.json'");
     EXPECT_EQ(r.status, 2);
