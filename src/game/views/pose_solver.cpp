@@ -252,6 +252,8 @@ void PoseSolver::pose(const ViewInput& f, double delta, double t) {
         tilt_to = rx_tilt;
         rate = 16;
     }
+    tilt_target = tilt_to;
+    tilt_rate = rate;
     const double step_max = rate * delta;
     tilt += std::clamp(tilt_to - tilt, -step_max, step_max);
     rig.root_hinge = tilt;
@@ -280,6 +282,10 @@ void PoseSolver::pose(const ViewInput& f, double delta, double t) {
         land_t += delta;
         if (land_t < 0.12 && f.state != S::kd && !kneel) drop = std::max(drop, 0.22 * (1 - land_t / 0.12));
     }
+
+    target = p;
+    target_drop = drop;
+    target_snap = snap;
 
     // 15. Joint springs.
     const double w = 0.62 * snap;

@@ -64,6 +64,10 @@ public:
     double rx_twist = 0, rx_hyaw = 0, rx_shift = 0, rx_yaw = 0, rx_tilt = 0, rx_drop = 0, rx_hurt = 1;
 
     RigPose rig;
+    // This frame's working values, kept for tools and tests: the target pose before the springs,
+    // the hips sink asked for, the spring rate, and the lean's target and rate.
+    JointAngles target{};
+    double target_drop = 0, target_snap = 22, tilt_target = 0, tilt_rate = 7;
 
     // One frame: t is the view clock (already advanced by delta).
     void pose(const ViewInput& f, double delta, double t);
