@@ -19,14 +19,28 @@ struct IsOpt : std::false_type {};
 template <class T>
 struct IsOpt<std::optional<T>> : std::true_type {};
 
+// Closed sets (tier, zone, beat limbs, ...) as their texts.
+template <class V>
+nlohmann::json value_json(const V& v) {
+    if constexpr (Named<V>) {
+        return std::string(to_text(v));
+    } else if constexpr (std::is_same_v<V, std::vector<Limb>>) {
+        nlohmann::json a = nlohmann::json::array();
+        for (Limb l : v) a.push_back(std::string(to_text(l)));
+        return a;
+    } else {
+        return v;
+    }
+}
+
 nlohmann::json move_json(const MoveRecord& m) {
     nlohmann::json o = nlohmann::json::object();
     visit_move_fields(m, [&](const char* name, const auto& v) {
         using V = std::decay_t<decltype(v)>;
         if constexpr (IsOpt<V>::value) {
-            if (v) o[name] = *v;  // absent extras are left out
+            if (v) o[name] = value_json(*v);  // absent extras are left out
         } else {
-            o[name] = v;
+            o[name] = value_json(v);
         }
     });
     o["adv_hit"] = adv_hit(m);

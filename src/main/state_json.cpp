@@ -111,11 +111,7 @@ struct Reader {
         } else if constexpr (std::is_enum_v<T>) {
             if (!j.is_string()) return fail("field " + name + ": expected a name");
             const std::string& s = j.get_ref<const std::string&>();
-            std::optional<T> v;
-            if constexpr (std::is_same_v<T, FighterState>) v = parse_fighter_state(s);
-            else if constexpr (std::is_same_v<T, WeaponState>) v = parse_weapon_state(s);
-            else if constexpr (std::is_same_v<T, Phase>) v = parse_phase(s);
-            else if constexpr (std::is_same_v<T, EntKind>) v = parse_ent_kind(s);
+            const std::optional<T> v = from_text<T>(s);
             if (!v) return fail("field " + name + ": unknown value \"" + s + "\"");
             out = *v;
             return true;

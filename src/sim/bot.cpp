@@ -69,7 +69,7 @@ int64_t Bot::_pop() {
 
 int64_t Bot::_total(const MoveRecord& m) { return m.startup + m.active + m.recovery; }
 
-bool Bot::_low_threat(const Fighter& o) { return o.move && o.move->height == "low"; }
+bool Bot::_low_threat(const Fighter& o) { return o.move && o.move->height == Height::low; }
 
 double Bot::_reach(const Fighter& f) const {
     if (f.weapon == WeaponState::drawn)
@@ -107,12 +107,12 @@ int64_t Bot::_next_in_string(const Fighter& f, double chi) {
         }
     }
 
-    if (mv->tier == "light") return MP;
-    if (mv->tier == "medium") {
+    if (mv->tier == Tier::light) return MP;
+    if (mv->tier == Tier::medium) {
         if (level == 2 && rng.randf() < LAUNCH_CONFIRM) return DOWN | fwd | HP;
         return HP;
     }
-    if (mv->tier == "heavy") {
+    if (mv->tier == Tier::heavy) {
         if (level == 2 && chi >= 100.0 && rng.randf() < 0.4) return SP | HP;
         return rng.randf() < 0.5 ? SP : 0;
     }
@@ -238,7 +238,7 @@ int64_t Bot::think(Match& m, int64_t s) {
             }
             const int64_t to_hit = mv.startup - o.move_frame;
             if (still && near && 2 <= to_hit && to_hit <= 9 && !mv.grab && !mv.super && !mv.proj &&
-                mv.height != "low") {
+                mv.height != Height::low) {
                 if (rng.randf() < REVERSE[L]) return MP | HP;
             }
             if (still && near) {

@@ -8,18 +8,10 @@
 #include <type_traits>
 
 #include "sim/fighter_ref.h"
+#include "sim/kinds.h"
 #include "sim/move_record.h"
 
 namespace velmora {
-
-enum class EntKind : uint8_t { proj, assist };
-
-inline std::string_view to_text(EntKind k) { return k == EntKind::proj ? "proj" : "assist"; }
-inline std::optional<EntKind> parse_ent_kind(std::string_view s) {
-    if (s == "proj") return EntKind::proj;
-    if (s == "assist") return EntKind::assist;
-    return std::nullopt;
-}
 
 struct Entity {
     // t at or above this marks the entity for silent removal.

@@ -254,6 +254,8 @@ std::optional<FightEvent> FightEvent::from_text(std::string_view text) {
 
 // ---- constructors ----
 using S = std::string;
+// Closed sets travel as their texts.
+S as_text(Named auto v) { return S(to_text(v)); }
 #define EV(T, ...) return FightEvent(EventType::T, std::vector<Value>{__VA_ARGS__})
 
 FightEvent FightEvent::seal() { EV(seal); }
@@ -270,8 +272,8 @@ FightEvent FightEvent::wall_jump(int64_t side, double x, double y) { EV(wall_jum
 FightEvent FightEvent::weapon_sheathe(int64_t side, S fid, double x) { EV(weapon_sheathe, side, std::move(fid), x); }
 FightEvent FightEvent::disarm(int64_t side, S fid, double x) { EV(disarm, side, std::move(fid), x); }
 FightEvent FightEvent::weapon_drop(int64_t side, S fid, double x) { EV(weapon_drop, side, std::move(fid), x); }
-FightEvent FightEvent::swing(int64_t side, S tier, S limb, bool grab, bool special) {
-    EV(swing, side, std::move(tier), std::move(limb), grab, special);
+FightEvent FightEvent::swing(int64_t side, Tier tier, Limb limb, bool grab, bool special) {
+    EV(swing, side, as_text(tier), as_text(limb), grab, special);
 }
 FightEvent FightEvent::super(int64_t side, S name, S vfx, bool evo) {
     EV(super, side, std::move(name), std::move(vfx), evo);
@@ -287,16 +289,16 @@ FightEvent FightEvent::parry(double x, double y) { EV(parry, x, y); }
 FightEvent FightEvent::reversal(int64_t side, S name, double x, double y) { EV(reversal, side, std::move(name), x, y); }
 FightEvent FightEvent::counter(int64_t side, double x, double y) { EV(counter, side, x, y); }
 FightEvent FightEvent::armor(int64_t side, double x, double y, double dmg) { EV(armor, side, x, y, dmg); }
-FightEvent FightEvent::just_guard(int64_t side, double x, double y, S tier) { EV(just_guard, side, x, y, std::move(tier)); }
-FightEvent FightEvent::block(int64_t side, double x, double y, S tier) { EV(block, side, x, y, std::move(tier)); }
+FightEvent FightEvent::just_guard(int64_t side, double x, double y, Tier tier) { EV(just_guard, side, x, y, as_text(tier)); }
+FightEvent FightEvent::block(int64_t side, double x, double y, Tier tier) { EV(block, side, x, y, as_text(tier)); }
 FightEvent FightEvent::string(int64_t side, S name, S kind, double x, double y) {
     EV(string, side, std::move(name), std::move(kind), x, y);
 }
 FightEvent FightEvent::punish(int64_t side, double x, double y) { EV(punish, side, x, y); }
 FightEvent FightEvent::counter_hit(int64_t side, double x, double y) { EV(counter_hit, side, x, y); }
-FightEvent FightEvent::hit(int64_t side, double x, double y, S tier, S zone, double dmg, S element, int64_t combo,
+FightEvent FightEvent::hit(int64_t side, double x, double y, Tier tier, Zone zone, double dmg, S element, int64_t combo,
                            S name, S vfx, S id, bool stage_up, int64_t stage) {
-    EV(hit, side, x, y, std::move(tier), std::move(zone), dmg, std::move(element), combo, std::move(name),
+    EV(hit, side, x, y, as_text(tier), as_text(zone), dmg, std::move(element), combo, std::move(name),
        std::move(vfx), std::move(id), stage_up, stage);
 }
 FightEvent FightEvent::wall_splat(int64_t side, double x, double y) { EV(wall_splat, side, x, y); }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "sim/kinds.h"
+
 namespace velmora {
 
 enum class EventType : uint8_t {
@@ -75,7 +77,7 @@ public:
     static FightEvent weapon_sheathe(int64_t side, std::string fid, double x);
     static FightEvent disarm(int64_t side, std::string fid, double x);
     static FightEvent weapon_drop(int64_t side, std::string fid, double x);
-    static FightEvent swing(int64_t side, std::string tier, std::string limb, bool grab, bool special);
+    static FightEvent swing(int64_t side, Tier tier, Limb limb, bool grab, bool special);
     static FightEvent super(int64_t side, std::string name, std::string vfx, bool evo);
     static FightEvent special(int64_t side, std::string name, std::string vfx);
     static FightEvent devolve(int64_t side);
@@ -86,12 +88,12 @@ public:
     static FightEvent reversal(int64_t side, std::string name, double x, double y);
     static FightEvent counter(int64_t side, double x, double y);
     static FightEvent armor(int64_t side, double x, double y, double dmg);
-    static FightEvent just_guard(int64_t side, double x, double y, std::string tier);
-    static FightEvent block(int64_t side, double x, double y, std::string tier);
+    static FightEvent just_guard(int64_t side, double x, double y, Tier tier);
+    static FightEvent block(int64_t side, double x, double y, Tier tier);
     static FightEvent string(int64_t side, std::string name, std::string kind, double x, double y);
     static FightEvent punish(int64_t side, double x, double y);
     static FightEvent counter_hit(int64_t side, double x, double y);
-    static FightEvent hit(int64_t side, double x, double y, std::string tier, std::string zone, double dmg,
+    static FightEvent hit(int64_t side, double x, double y, Tier tier, Zone zone, double dmg,
                           std::string element, int64_t combo, std::string name, std::string vfx, std::string id,
                           bool stage_up, int64_t stage);
     static FightEvent wall_splat(int64_t side, double x, double y);

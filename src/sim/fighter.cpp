@@ -1,4 +1,4 @@
-// Fighter record queries and the name tables of its states.
+// Fighter record queries.
 #include "sim/fighter.h"
 
 #include <algorithm>
@@ -7,35 +7,9 @@
 
 namespace velmora {
 
-namespace {
-constexpr std::array<std::string_view, FIGHTER_STATE_COUNT> STATE_NAMES = {
-    "idle", "walk", "crouch", "jump", "attack", "step", "side", "hitstun",
-    "blockstun", "kd", "land", "grapple", "held", "tagin", "exhausted",
-};
-constexpr std::array<std::string_view, WEAPON_STATE_COUNT> WEAPON_NAMES = {"sheathed", "drawn", "dropped"};
-}  // namespace
-
-std::string_view to_text(FighterState s) { return STATE_NAMES[static_cast<size_t>(s)]; }
-std::string_view to_text(WeaponState w) { return WEAPON_NAMES[static_cast<size_t>(w)]; }
-
-std::optional<FighterState> parse_fighter_state(std::string_view s) {
-    for (size_t i = 0; i < STATE_NAMES.size(); ++i)
-        if (STATE_NAMES[i] == s) return static_cast<FighterState>(i);
-    return std::nullopt;
-}
-
-std::optional<WeaponState> parse_weapon_state(std::string_view s) {
-    for (size_t i = 0; i < WEAPON_NAMES.size(); ++i)
-        if (WEAPON_NAMES[i] == s) return static_cast<WeaponState>(i);
-    return std::nullopt;
-}
-
 double* Wear::find(std::string_view zone) {
-    if (zone == "head") return &head;
-    if (zone == "torso") return &torso;
-    if (zone == "arms") return &arms;
-    if (zone == "legs") return &legs;
-    return nullptr;
+    const std::optional<Zone> z = from_text<Zone>(zone);
+    return z ? &(*this)[*z] : nullptr;
 }
 
 const double* Wear::find(std::string_view zone) const { return const_cast<Wear*>(this)->find(zone); }
@@ -70,10 +44,15 @@ void Fighter::reset_combo() {
     splat = 0;
 }
 
-int64_t Fighter::stage(std::string_view zone) const {
-    double v = wear.get(zone) * 4.0 + 0.0001;
+int64_t Fighter::stage(Zone zone) const {
+    double v = wear[zone] * 4.0 + 0.0001;
     v = std::clamp(v, 0.0, 4.0);
     return static_cast<int64_t>(v);
+}
+
+int64_t Fighter::stage(std::string_view zone) const {
+    const std::optional<Zone> z = from_text<Zone>(zone);
+    return z ? stage(*z) : 0;
 }
 
 double Fighter::hp_frac() const {

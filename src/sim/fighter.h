@@ -11,26 +11,12 @@
 
 #include "sim/fighter_ref.h"
 #include "sim/fixed_list.h"
+#include "sim/kinds.h"
 #include "sim/move_record.h"
 #include "sim/move_set.h"
 #include "sim/roster_entry.h"
 
 namespace velmora {
-
-// Fighter states. Only idle, walk and crouch can act.
-enum class FighterState : uint8_t {
-    idle, walk, crouch, jump, attack, step, side, hitstun, blockstun, kd, land, grapple, held, tagin, exhausted,
-};
-inline constexpr size_t FIGHTER_STATE_COUNT = 15;
-
-enum class WeaponState : uint8_t { sheathed, drawn, dropped };
-inline constexpr size_t WEAPON_STATE_COUNT = 3;
-
-// The names that cross every boundary (events, JSON, views); nullopt for an unknown name.
-std::string_view to_text(FighterState s);
-std::string_view to_text(WeaponState w);
-std::optional<FighterState> parse_fighter_state(std::string_view s);
-std::optional<WeaponState> parse_weapon_state(std::string_view s);
 
 // Wear per body zone, 0 to 1. A zone name outside the four reads 0 and writes nowhere.
 struct Wear {
@@ -39,9 +25,18 @@ struct Wear {
     double arms = 0.0;
     double legs = 0.0;
 
-    static constexpr std::array<std::string_view, 4> ZONES = {"head", "torso", "arms", "legs"};
+    double& operator[](Zone z) {
+        switch (z) {
+            case Zone::head: return head;
+            case Zone::torso: return torso;
+            case Zone::arms: return arms;
+            case Zone::legs: break;
+        }
+        return legs;
+    }
+    double operator[](Zone z) const { return const_cast<Wear&>(*this)[z]; }
 
-    // nullptr for an unknown zone.
+    // By zone name; nullptr for an unknown zone.
     double* find(std::string_view zone);
     const double* find(std::string_view zone) const;
     double get(std::string_view zone) const;
@@ -94,8 +89,8 @@ public:
     int64_t jg = 0;
     int64_t step_dir = 0;
     int64_t evolved = 0;
-    std::string react_kind;
-    std::string react_tier;
+    ReactKind react_kind = ReactKind::none;
+    Tier react_tier = Tier::none;
     int64_t react_t = 0;
     bool walljumped = false;
     int64_t side_dir = -1;
@@ -108,7 +103,7 @@ public:
     int64_t hold_t = 0;
     int64_t grip_c0 = 0;
     int64_t beat_at = 0;
-    std::string beat_limb;
+    Limb beat_limb = Limb::none;
     int64_t beat = -1;
     WeaponState weapon = WeaponState::sheathed;
     int64_t weapon_t = 0;
@@ -130,7 +125,8 @@ public:
         state = s;
         st_t = 0;
     }
-    int64_t stage(std::string_view zone) const;
+    int64_t stage(Zone zone) const;
+    int64_t stage(std::string_view zone) const;   // 0 for an unknown zone
     double hp_frac() const;
     // The roster element; "" before set-up.
     const std::string& element() const;

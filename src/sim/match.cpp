@@ -7,18 +7,6 @@
 
 namespace velmora {
 
-namespace {
-constexpr std::array<std::string_view, 4> PHASE_NAMES = {"fight", "ko", "seal", "over"};
-}
-
-std::string_view to_text(Phase p) { return PHASE_NAMES[static_cast<size_t>(p)]; }
-
-std::optional<Phase> parse_phase(std::string_view s) {
-    for (size_t i = 0; i < PHASE_NAMES.size(); ++i)
-        if (PHASE_NAMES[i] == s) return static_cast<Phase>(i);
-    return std::nullopt;
-}
-
 bool Match::setup(const std::vector<std::string>& team0, const std::vector<std::string>& team1, bool easy0,
                   bool easy1) {
     const std::vector<std::string>* lists[2] = {&team0, &team1};

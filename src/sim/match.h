@@ -15,13 +15,10 @@
 #include "sim/fight_event.h"
 #include "sim/fighter.h"
 #include "sim/fighter_ref.h"
+#include "sim/kinds.h"
 #include "sim/move_record.h"
 
 namespace velmora {
-
-enum class Phase : uint8_t { fight, ko, seal, over };
-std::string_view to_text(Phase p);
-std::optional<Phase> parse_phase(std::string_view s);
 
 class Match {
 public:
@@ -75,15 +72,8 @@ public:
     static constexpr int64_t CANCEL_WINDOW = 8;
     static constexpr int64_t KARA_FRAMES = 3;
     static constexpr double SUPER_CHI = 100.0;   // chi a super or evolved super asks for
-    // Cancel rank of a tier: light 1 .. super 5; 0 for anything else.
-    static constexpr int64_t rank(std::string_view tier) {
-        if (tier == "light") return 1;
-        if (tier == "medium") return 2;
-        if (tier == "heavy") return 3;
-        if (tier == "special") return 4;
-        if (tier == "super") return 5;
-        return 0;
-    }
+    // Cancel rank of a tier: light 1 .. super 5; 0 for none.
+    static constexpr int64_t rank(Tier tier) { return static_cast<int64_t>(tier); }
 
     // ---- motion, pushing and hit detection ----
     static constexpr double G = 24.0;
@@ -133,13 +123,16 @@ public:
     static constexpr int64_t SPLAT_FRAMES = 40;
     static constexpr double SPLAT_REACH = 0.35;
     static constexpr double OTG_MULT = 0.5;
-    // Hitstop frames of a hit by tier; 0 for an unknown tier.
-    static constexpr int64_t hitstop_of(std::string_view tier) {
-        if (tier == "light") return 5;
-        if (tier == "medium") return 7;
-        if (tier == "heavy") return 10;
-        if (tier == "special") return 10;
-        if (tier == "super") return 14;
+    // Hitstop frames of a hit by tier; 0 for none.
+    static constexpr int64_t hitstop_of(Tier tier) {
+        switch (tier) {
+            case Tier::light: return 5;
+            case Tier::medium: return 7;
+            case Tier::heavy: return 10;
+            case Tier::special: return 10;
+            case Tier::super: return 14;
+            case Tier::none: break;
+        }
         return 0;
     }
 
@@ -244,7 +237,7 @@ public:
     // ---- grapples (match_grapple.cpp) ----
     void _grab(Fighter& att, Fighter& def);
     void _hold_tick(Fighter& att);
-    static MoveRecord _beat_move(const MoveRecord& g, double dmg, std::string_view limb);
+    static MoveRecord _beat_move(const MoveRecord& g, double dmg, Limb limb);
     void _grip_hit(Fighter& att, Fighter& def, const MoveRecord& g, int64_t k);
     void _grip_finish(Fighter& att, Fighter& def, const MoveRecord& g);
     void _break_hold(Fighter& att, Fighter& def);

@@ -13,6 +13,13 @@ using FS = FighterState;
 
 int64_t beat_count(const MoveRecord& g) { return g.beats ? static_cast<int64_t>(g.beats->size()) : 0; }
 
+// The reaction of a fighter that a finisher floored.
+ReactKind thrown(HoldFinish fin) {
+    if (fin == HoldFinish::behind) return ReactKind::thrown_behind;
+    if (fin == HoldFinish::slam) return ReactKind::thrown_slam;
+    return ReactKind::thrown_toss;
+}
+
 }  // namespace
 
 void Match::_grab(Fighter& att, Fighter& def) {
@@ -78,16 +85,16 @@ void Match::_hold_tick(Fighter& att) {
     }
 }
 
-MoveRecord Match::_beat_move(const MoveRecord& g, double dmg, std::string_view limb) {
+MoveRecord Match::_beat_move(const MoveRecord& g, double dmg, Limb limb) {
     MoveRecord m;   // the move defaults
     m.id = g.id;
     m.name = g.name;
     m.sub = g.sub;
     m.vfx = g.vfx;
-    m.tier = "medium";
+    m.tier = Tier::medium;
     m.dmg = dmg;
-    m.zone = (limb == "head" || limb == "elbow") ? "head" : "torso";
-    m.limb = limb == "knee" ? "leg" : "arm";
+    m.zone = (limb == Limb::head || limb == Limb::elbow) ? Zone::head : Zone::torso;
+    m.limb = limb == Limb::knee ? Limb::leg : Limb::arm;
     m.hitstun = 1;
     m.kb = 0.0;
     m.grapple = true;
@@ -97,7 +104,7 @@ MoveRecord Match::_beat_move(const MoveRecord& g, double dmg, std::string_view l
 
 void Match::_grip_hit(Fighter& att, Fighter& def, const MoveRecord& g, int64_t k) {
     if (k < 0 || k >= beat_count(g)) return;
-    const std::string& limb = (*g.beats)[static_cast<size_t>(k)];
+    const Limb limb = (*g.beats)[static_cast<size_t>(k)];
     att.beat = k;
     def.beat = k;
     att.beat_at = att.hold_t;
@@ -131,30 +138,30 @@ void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
     att.beat_at = att.hold_t;
     def.beat_at = att.hold_t;
 
-    const std::string fin = g.fin.value_or("toss");
-    MoveRecord fm = _beat_move(g, g.fin_dmg.value_or(0.0), "arm");
-    fm.tier = "heavy";
+    const HoldFinish fin = g.fin.value_or(HoldFinish::toss);
+    MoveRecord fm = _beat_move(g, g.fin_dmg.value_or(0.0), Limb::arm);
+    fm.tier = Tier::heavy;
     fm.kd = true;
     fm.kb = 0.7;
-    if (fin == "launch") {
+    if (fin == HoldFinish::launch) {
         fm.kd = false;
         fm.launch = true;
         fm.hitstun = 34;
         fm.kb = 0.3;
-    } else if (fin == "slam") {
+    } else if (fin == HoldFinish::slam) {
         fm.kb = 0.1;
     }
     def.inv = 0;
     def.combo = att.grip_c0;
 
-    if (fin == "behind") {
+    if (fin == HoldFinish::behind) {
         def.x = std::clamp(att.x - static_cast<double>(att.facing) * 1.0, -HALF, HALF);
         _land(att, def, fm, att.x, -att.facing, true);
         att.facing = -att.facing;
-    } else if (fin == "launch") {
+    } else if (fin == HoldFinish::launch) {
         _land(att, def, fm, att.x, att.facing, true);
         def.vy = 8.5;
-    } else if (fin == "slam") {
+    } else if (fin == HoldFinish::slam) {
         _land(att, def, fm, att.x, att.facing, true);
         if (def.state == FS::kd) {
             def.stun = 58;
@@ -166,7 +173,8 @@ void Match::_grip_finish(Fighter& att, Fighter& def, const MoveRecord& g) {
     } else {
         _land(att, def, fm, att.x, att.facing, true);
     }
-    if (def.state == FS::kd) def.react_kind = "thrown_" + fin;
+    // A launch throws into the air, never to the floor.
+    if (def.state == FS::kd && fin != HoldFinish::launch) def.react_kind = thrown(fin);
     hitstop = 12;
 }
 

@@ -10,12 +10,10 @@ namespace velmora {
 
 namespace {
 
-bool is_low(const MoveRecord& m) { return m.height == "low"; }
+bool is_low(const MoveRecord& m) { return m.height == Height::low; }
 
 // Wear of a zone grows, capped at full.
-void add_wear(Wear& w, std::string_view zone, double amount) {
-    if (double* z = w.find(zone)) *z = std::min(1.0, *z + amount);
-}
+void add_wear(Wear& w, Zone zone, double amount) { w[zone] = std::min(1.0, w[zone] + amount); }
 
 // Health, red health (never more than the health actually missing) and the combo counters of a hit
 // taken, standing or on the floor.
@@ -67,7 +65,7 @@ void Match::_parry() {
         Fighter& f = cur(s);
         f.move = nullptr;
         f.set_state(FighterState::blockstun);
-        f.react_kind = "parry";
+        f.react_kind = ReactKind::parry;
         f.stun = PARRY_RESET;
         f.blocking = false;
         chi[s] = std::min(CHI_MAX, chi[s] + PARRY_CHI);
@@ -170,13 +168,13 @@ void Match::_apply_hit(Fighter& att, Fighter& def, const MoveRecord& m, double s
     bool blocked = def.blocking && !m.grab && def.grounded() && (def.can_act() || def.state == FighterState::blockstun);
     if (blocked) {
         if (is_low(m) && !def.block_low) blocked = false;
-        if ((m.height == "high" || m.air) && def.block_low) blocked = false;
+        if ((m.height == Height::high || m.air) && def.block_low) blocked = false;
     }
     const double fdir = static_cast<double>(dir);
     if (blocked && def.back_t >= 1 && def.back_t <= JUST_WINDOW) {
         def.move = nullptr;
         def.set_state(FighterState::blockstun);
-        def.react_kind = "block";
+        def.react_kind = ReactKind::block;
         def.stun = std::max<int64_t>(4, m.blockstun / 2);
         def.jg = JUST_GRACE;
         def.back_t = JUST_WINDOW + 1;
@@ -189,7 +187,7 @@ void Match::_apply_hit(Fighter& att, Fighter& def, const MoveRecord& m, double s
     if (blocked) {
         def.move = nullptr;
         def.set_state(FighterState::blockstun);
-        def.react_kind = "block";
+        def.react_kind = ReactKind::block;
         def.stun = m.blockstun;
         double chip = 0.0;
         if (m.special || m.super)
@@ -242,12 +240,12 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     if (last_hit) _string_check(att);
     const double fdir = static_cast<double>(dir);
     // Damage.
-    const std::string& zone = m.zone;
+    const Zone zone = m.zone;
     const double scale = std::max(0.4, 1.0 - 0.1 * static_cast<double>(def.combo));
     double limb = 1.0;
-    if (m.limb == "arm" || m.limb == "staff")
+    if (m.limb == Limb::arm || m.limb == Limb::staff)
         limb = 1.0 - LIMB_PENALTY * att.wear.arms;
-    else if (m.limb == "leg")
+    else if (m.limb == Limb::leg)
         limb = 1.0 - LIMB_PENALTY * att.wear.legs;
     const MoveRecord* dm = def.move;
     // Counter hit up to and including the defender's first active frame; punish from the second
@@ -255,7 +253,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     const bool punish = dm && def.move_frame > dm->startup + dm->active && !dm->air;
     const bool counter = dm && !punish && def.move_frame <= dm->startup && !dm->air && !dm->grapple;
     double dmg = m.dmg * scale;
-    dmg = dmg * (1.0 + ZONE_BONUS * def.wear.get(zone));
+    dmg = dmg * (1.0 + ZONE_BONUS * def.wear[zone]);
     dmg = dmg * limb;
     if (att.easy && (m.special || m.super)) dmg = dmg * EASY_SCALE;
     if (att.evolved > 0) dmg = dmg * EVO_DMG;
@@ -274,31 +272,31 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
     const double kb = m.kb / weight;
     def.react_tier = m.tier;
     def.react_t = frame;
-    const bool heavy = m.tier == "heavy" || m.special || m.super;
+    const bool heavy = m.tier == Tier::heavy || m.special || m.super;
     const bool was_air = !def.grounded();
     const bool tornado = was_air && def.splat <= 0 && !def.screwed && (heavy || m.launch) && !m.proj &&
                          def.combo >= 2 && def.air_hits < JUGGLE_MAX;
     const bool kd_hit = last_hit && m.kd;
     if (def.splat > 0 && (m.launch || kd_hit)) def.splat = 0;
     if (def.splat > 0) {
-        def.react_kind = "wall";
+        def.react_kind = ReactKind::wall;
         def.stun = def.splat;
         def.vx = 0.0;
     } else {
         if (m.launch || was_air)
-            def.react_kind = "launch";
+            def.react_kind = ReactKind::launch;
         else if (kd_hit)
-            def.react_kind = (is_low(m) || zone == "legs") ? "sweep" : "spin";
+            def.react_kind = (is_low(m) || zone == Zone::legs) ? ReactKind::sweep : ReactKind::spin;
         else if (heavy && punish)
-            def.react_kind = "crumple";
-        else if (zone == "head")
-            def.react_kind = "head";
-        else if (zone == "torso")
-            def.react_kind = "gut";
-        else if (zone == "arms")
-            def.react_kind = "arm";
+            def.react_kind = ReactKind::crumple;
+        else if (zone == Zone::head)
+            def.react_kind = ReactKind::head;
+        else if (zone == Zone::torso)
+            def.react_kind = ReactKind::gut;
+        else if (zone == Zone::arms)
+            def.react_kind = ReactKind::arm;
         else
-            def.react_kind = "legs";
+            def.react_kind = ReactKind::legs;
         const bool splat = std::abs(def.x) >= HALF - SPLAT_REACH && (def.x > 0.0 ? 1 : -1) == dir && !def.splatted &&
                            (kb >= 0.4 || was_air || kd_hit) && !m.launch;
         if (splat) {
@@ -308,7 +306,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
             def.stun = SPLAT_FRAMES;
             def.x = fdir * HALF;
             def.vy = 0.0;
-            def.react_kind = "wall";
+            def.react_kind = ReactKind::wall;
             emit(FightEvent::wall_splat(def.side, def.x, def.y + 1.0));
         } else if (m.launch || was_air) {
             def.set_state(FighterState::hitstun);
@@ -317,7 +315,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
                 if (tornado) {
                     def.screwed = true;
                     def.vy = TORNADO_V;
-                    def.react_kind = "tornado";
+                    def.react_kind = ReactKind::tornado;
                     emit(FightEvent::tornado(att.side, def.x, def.y + 1.0));
                 } else if (def.air_hits >= JUGGLE_MAX) {
                     def.vy = std::min(def.vy, 0.0);
@@ -341,7 +339,7 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
             def.set_state(FighterState::hitstun);
             // combo already counts this hit, so even a first hit stuns one frame under the move's hitstun.
             def.stun = std::max<int64_t>(8, m.hitstun - def.combo) + (counter ? COUNTER_STUN : 0);
-            if (heavy && counter) def.react_kind = "crumple";
+            if (heavy && counter) def.react_kind = ReactKind::crumple;
         }
         // Push.
         if (m.launch && !was_air)
@@ -351,14 +349,14 @@ void Match::_land(Fighter& att, Fighter& def, const MoveRecord& m, double src_x,
         if (splat) {
             def.vx = 0.0;
         } else if (std::abs(def.x) >= HALF - 0.05 && kb >= 0.4) {
-            def.react_kind = "wall";
+            def.react_kind = ReactKind::wall;
             emit(FightEvent::wall(def.side, def.x, def.y + 1.0));
         }
     }
     hitstop = (last_hit || m.hits <= 1) ? hitstop_of(m.tier) : MULTI_STOP;
     _gain(att.side, dmg * CHI_HIT);
     _gain(def.side, dmg * CHI_TAKEN);
-    const double hy = zone == "head" ? 1.5 : (zone == "legs" ? 0.5 : 1.1);
+    const double hy = zone == Zone::head ? 1.5 : (zone == Zone::legs ? 0.5 : 1.1);
     const int64_t stage1 = def.stage(zone);
     emit(FightEvent::hit(def.side, def.x - fdir * 0.15, def.y + hy, m.tier, zone, dmg, att.element(), def.combo, m.name,
                  m.vfx, m.id, stage1 > stage0, stage1));
@@ -376,8 +374,8 @@ void Match::_ground_hit(Fighter& att, Fighter& def, const MoveRecord& m, int64_t
     _gain(att.side, dmg * CHI_HIT);
     _gain(def.side, dmg * CHI_TAKEN);
     emit(FightEvent::ground_hit(att.side, def.x, def.y + 0.3));
-    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, "legs", dmg, att.element(), def.combo, m.name, m.vfx,
-                 m.id, false, def.stage("legs")));
+    emit(FightEvent::hit(def.side, def.x - fdir * 0.15, 0.3, m.tier, Zone::legs, dmg, att.element(), def.combo, m.name, m.vfx,
+                 m.id, false, def.stage(Zone::legs)));
 }
 
 }  // namespace velmora

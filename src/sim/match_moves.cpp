@@ -81,8 +81,8 @@ const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, 
         const MoveRecord& cm = *f.move;
         if (!cm.special && !cm.super && !cm.air && !cm.grapple &&
             f.move_frame <= cm.startup + cm.active + CANCEL_WINDOW) {
-            if (cm.tier == "light" && num > 3) return f.find_move(st1 ? "M1" : "M0");
-            if (cm.tier == "medium") return f.find_move(st1 ? "H1" : "H0");
+            if (cm.tier == Tier::light && num > 3) return f.find_move(st1 ? "M1" : "M0");
+            if (cm.tier == Tier::medium) return f.find_move(st1 ? "H1" : "H0");
         }
     }
     if (air) return f.find_move(button == HP ? "jH" : "jL");
@@ -132,7 +132,7 @@ const MoveRecord* Match::guard_counter(const Fighter& f) const {
     c.launch = false;
     c.dmg = 0.75 * c.dmg;
     c.hits = 1;
-    c.tier = "special";
+    c.tier = Tier::special;
     c.special = true;
     c.cost = 0.0;
     c.recovery = std::max<int64_t>(c.recovery, 22);
@@ -157,7 +157,7 @@ bool Match::_can_cancel(const Fighter& f, const MoveRecord& m) const {
 bool Match::_kara(const Fighter& f, const MoveRecord& m) const {
     if (!m.grapple || f.state != FighterState::attack || f.contact || !f.move) return false;
     const MoveRecord& cm = *f.move;
-    return cm.tier == "light" && !cm.air && f.move_frame <= KARA_FRAMES;
+    return cm.tier == Tier::light && !cm.air && f.move_frame <= KARA_FRAMES;
 }
 
 void Match::_start(Fighter& f, const MoveRecord* mp, int64_t s) {

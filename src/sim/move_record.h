@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/kinds.h"
+
 namespace velmora {
 
 // Every field's default is the base record's default; a table row only writes what differs.
@@ -13,7 +15,7 @@ namespace velmora {
 struct MoveRecord {
     std::string id{};          // move key of its slot ("L0", "s2", ...), set by the builder
     std::string name{};        // display name
-    std::string tier = "light";
+    Tier tier = Tier::light;
     int64_t startup = 5;
     int64_t active = 2;
     int64_t recovery = 8;
@@ -22,9 +24,9 @@ struct MoveRecord {
     int64_t blockstun = 10;
     double reach = 0.95;
     double reach_min = 0.0;
-    std::string height = "mid";
-    std::string zone = "torso";
-    std::string limb = "arm";
+    Height height = Height::mid;
+    Zone zone = Zone::torso;
+    Limb limb = Limb::arm;
     double kb = 0.2;
     bool kd = false;
     bool launch = false;
@@ -54,8 +56,8 @@ struct MoveRecord {
     std::optional<std::string> escape{};      // "duck" | "jump"
     std::optional<double> proj_y{};
     std::optional<std::string> prop{};        // "rings" | "induku"
-    std::optional<std::vector<std::string>> beats{};
-    std::optional<std::string> fin{};         // "toss" | "behind" | "launch" | "slam"
+    std::optional<std::vector<Limb>> beats{};
+    std::optional<HoldFinish> fin{};
     std::optional<int64_t> gap{};
     std::optional<double> beat_dmg{};
     std::optional<double> fin_dmg{};

@@ -27,6 +27,12 @@ bool assign_value(Field& field, const MoveValue& v) {
         if (auto* d = std::get_if<double>(&v)) { field = *d; return true; }
         if (auto* i = std::get_if<int64_t>(&v)) { field = static_cast<double>(*i); return true; }
         return false;
+    } else if constexpr (Named<Field>) {
+        const auto* text = std::get_if<std::string>(&v);
+        const std::optional<Field> e = text ? from_text<Field>(*text) : std::nullopt;
+        if (!e) return false;
+        field = *e;
+        return true;
     } else if constexpr (std::is_same_v<Field, int64_t> || std::is_same_v<Field, bool> ||
                          std::is_same_v<Field, std::string>) {
         if (auto* x = std::get_if<Field>(&v)) { field = *x; return true; }
@@ -95,12 +101,12 @@ void Moves::_reversal(MoveSet& out, const RosterEntry& f, std::string_view fid, 
     MoveRecord c;
     c.name = rd.name;
     c.sub = rd.sub;
-    c.tier = "heavy";
+    c.tier = Tier::heavy;
     c.startup = REV_CATCH.startup;
     c.active = REV_CATCH.active;
     c.recovery = REV_CATCH.recovery;
     c.reach = 0.0;
-    c.zone = "torso";
+    c.zone = Zone::torso;
     c.vfx = vfx;
     c.id = "rv" + suffix;
     c.rev = true;
@@ -110,13 +116,13 @@ void Moves::_reversal(MoveSet& out, const RosterEntry& f, std::string_view fid, 
     MoveRecord h;
     h.name = rd.name;
     h.sub = rd.sub;
-    h.tier = "heavy";
+    h.tier = Tier::heavy;
     h.startup = 1;
     h.active = 1;
     h.recovery = 1;
     h.reach = 0.85;
     h.grab = true;
-    h.zone = "torso";
+    h.zone = Zone::torso;
     h.vfx = vfx;
     h.id = "rvg" + suffix;
     h.beats = rd.beats;
@@ -196,7 +202,7 @@ MoveSet Moves::build_fresh(std::string_view fid) {
             m.evo = (key == "evo");
             m.super = (key == "super" || m.evo);
             m.special = !m.super;
-            m.tier = m.super ? "super" : "special";
+            m.tier = m.super ? Tier::super : Tier::special;
             out.put(key, std::move(m));
         }
     }
@@ -208,13 +214,13 @@ MoveSet Moves::build_fresh(std::string_view fid) {
             MoveRecord g;
             g.name = gd->name;
             g.sub = gd->sub;
-            g.tier = "heavy";
+            g.tier = Tier::heavy;
             g.startup = gb.startup;
             g.active = gb.active;
             g.recovery = gb.recovery;
             g.reach = gb.reach;
             g.grab = true;
-            g.zone = "torso";
+            g.zone = Zone::torso;
             g.vfx = std::string(fid) + "_" + gk;
             _adj(g, f, gk);
             // Holds reach the same for everyone; damage comes from the beats and the finisher.

@@ -20,10 +20,10 @@
 
 namespace velmora {
 
-// A move's display name and striking limb ("arm", "leg" or "staff").
+// A move's display name and striking limb (arm, leg or staff).
 struct NameLimb {
     std::string name;
-    std::string limb;
+    Limb limb = Limb::arm;
     bool operator==(const NameLimb&) const = default;
 };
 
@@ -54,8 +54,8 @@ struct GrappleBase {
 struct HoldRow {
     std::string name;
     std::string sub;
-    std::vector<std::string> beats;
-    std::string fin;
+    std::vector<Limb> beats;
+    HoldFinish fin = HoldFinish::toss;
     bool operator==(const HoldRow&) const = default;
 };
 
@@ -78,7 +78,7 @@ struct Weapon {
     double reach = 0.0;
     int64_t speed = 0;
     double dmg = 1.0;
-    std::string limb;
+    Limb limb = Limb::arm;
     std::array<std::string, 6> names;   // in WEAPON_KEYS order
     MovePatch ws;                       // overrides of the weapon special; empty for none
 };

@@ -3,7 +3,7 @@
 
 namespace velmora {
 
-std::string_view Seal::name_of(std::string_view kind) {
+std::string_view Seal::name_of(Finisher kind) {
     for (const auto& row : NAMES)
         if (row.kind == kind) return row.name;
     return {};
@@ -33,21 +33,21 @@ void Seal::start_soul(Rng& rng) {
 SealResult Seal::advance(double real_dt) {
     if (!active) return {};
     t += real_dt;
-    if (t > WINDOW + good_w) return _resolve("miss");
+    if (t > WINDOW + good_w) return _resolve(SealGrade::miss);
     return {};
 }
 
 SealResult Seal::press(std::string_view btn) {
     if (!active || t < GRACE) return {};
-    if (btn != current()) return _resolve("miss");
+    if (btn != current()) return _resolve(SealGrade::miss);
     const double d = t - WINDOW;
     const double err = d < 0.0 ? -d : d;
-    if (err <= perfect_w) return _resolve("perfect");
-    if (err <= good_w) return _resolve("good");
-    return _resolve("miss");
+    if (err <= perfect_w) return _resolve(SealGrade::perfect);
+    if (err <= good_w) return _resolve(SealGrade::good);
+    return _resolve(SealGrade::miss);
 }
 
-SealResult Seal::_resolve(const std::string& grade) {
+SealResult Seal::_resolve(SealGrade grade) {
     results.push_back(grade);
     SealResult r{grade, i};
     i += 1;
@@ -71,27 +71,27 @@ bool Seal::done() const {
 }
 
 bool Seal::captured() const {
-    return soul_ring && results.size() == 1 && results[0] == "perfect";
+    return soul_ring && results.size() == 1 && results[0] == SealGrade::perfect;
 }
 
 int64_t Seal::perfects() const {
     int64_t n = 0;
     for (const auto& r : results)
-        if (r == "perfect") ++n;
+        if (r == SealGrade::perfect) ++n;
     return n;
 }
 
-std::string Seal::finisher() const {
+Finisher Seal::finisher() const {
     const auto n = static_cast<int64_t>(prompts.size());
     int64_t good = 0;
     for (const auto& r : results)
-        if (r == "good") ++good;
+        if (r == SealGrade::good) ++good;
     const int64_t perfect = perfects();
     // Mountain wants every prompt answered perfect, so a seal read before its end never earns it.
     // With no prompts the count rule below holds (0 >= 0): the director never starts such a seal.
-    if (n > 0 && perfect == n) return "mountain";
-    if (perfect + good >= (n + 1) / 2) return "gourd";
-    return "cloud";
+    if (n > 0 && perfect == n) return Finisher::mountain;
+    if (perfect + good >= (n + 1) / 2) return Finisher::gourd;
+    return Finisher::cloud;
 }
 
 }  // namespace velmora

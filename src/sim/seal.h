@@ -7,15 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/kinds.h"
 #include "sim/rng.h"
 
 namespace velmora {
 
 // What one advance or press decided: empty (no result) or a grade for the prompt at `index`.
 struct SealResult {
-    std::string result;  // "" (nothing decided), "perfect", "good" or "miss"
+    SealGrade result = SealGrade::none;
     int64_t index = 0;
-    bool empty() const { return result.empty(); }
+    bool empty() const { return result == SealGrade::none; }
     explicit operator bool() const { return !empty(); }
     bool operator==(const SealResult&) const = default;
 };
@@ -31,19 +32,19 @@ public:
     static constexpr double SOUL_PERFECT = 0.06;
     static constexpr std::array<std::string_view, 4> BUTTONS = {"LP", "MP", "HP", "SP"};
     struct NameRow {
-        std::string_view kind;
+        Finisher kind;
         std::string_view name;
     };
     static constexpr std::array<NameRow, 3> NAMES = {{
-        {"mountain", "MOUNTAIN SEAL"},
-        {"gourd", "GOURD SEAL"},
-        {"cloud", "CLOUD TOSS"},
+        {Finisher::mountain, "MOUNTAIN SEAL"},
+        {Finisher::gourd, "GOURD SEAL"},
+        {Finisher::cloud, "CLOUD TOSS"},
     }};
-    // Display name of a finisher kind; "" for an unknown kind.
-    static std::string_view name_of(std::string_view kind);
+    // Display name of a finisher kind.
+    static std::string_view name_of(Finisher kind);
 
     std::vector<std::string> prompts;
-    std::vector<std::string> results;
+    std::vector<SealGrade> results;
     int64_t i = 0;
     double t = 0.0;
     bool active = false;
@@ -63,11 +64,11 @@ public:
     bool done() const;
     bool captured() const;
     int64_t perfects() const;
-    std::string finisher() const;
+    Finisher finisher() const;
     double perfect_at() const { return WINDOW; }
 
 private:
-    SealResult _resolve(const std::string& grade);
+    SealResult _resolve(SealGrade grade);
 };
 
 }  // namespace velmora

@@ -135,7 +135,7 @@ TEST(StateJson, ADumpPatchedIntoAFreshMatchDumpsTheSame) {
 }
 
 TEST(StateJson, EventsCarryTheirTypeAndKeys) {
-    const json e = StateJson::event(FightEvent::hit(1, -0.0, 2.6, "heavy", "head", 61.25, "fire", 3, "Palm", "", "H0", true, 2));
+    const json e = StateJson::event(FightEvent::hit(1, -0.0, 2.6, Tier::heavy, Zone::head, 61.25, "fire", 3, "Palm", "", "H0", true, 2));
     EXPECT_EQ(e, json::parse(R"({"type": "hit", "side": 1, "x": 0.0, "y": 2.6, "tier": "heavy", "zone": "head",
         "dmg": 61.25, "element": "fire", "combo": 3, "name": "Palm", "vfx": "", "id": "H0", "stage_up": true, "stage": 2})"));
     EXPECT_EQ(e["x"].dump(), "0.0");   // never -0.0

@@ -185,7 +185,7 @@ TEST_F(BotReadings, FollowUpByTierWhenNoStringGoesOn) {
     Fighter& k = f();
     k.state = FighterState::attack;
     k.move = k.find_move("M0");
-    ASSERT_EQ(k.move->tier, "medium");
+    ASSERT_EQ(k.move->tier, Tier::medium);
     k.chain = {"L0", "M0"};
 
     // A drawn weapon leaves only weapon strings, none of which goes on from L0 M0: the tier
@@ -206,7 +206,7 @@ TEST_F(BotReadings, FollowUpByTierWhenNoStringGoesOn) {
 
     // Heavy on HARD with chi: the super draw, then the special draw.
     k.move = k.find_move("H0");
-    ASSERT_EQ(k.move->tier, "heavy");
+    ASSERT_EQ(k.move->tier, Tier::heavy);
     k.chain.clear();
     const uint64_t heavy = seed_where([](Rng& g) { return g.randf() >= 0.4 && g.randf() < 0.5; });
     b.setup(heavy, 2);

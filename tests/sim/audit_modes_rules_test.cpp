@@ -35,9 +35,9 @@ TEST(AuditModesSeal, FinisherCountsAgainstThePromptsNotTheAnswersSoFar) {
         s.start(c.n, rng);
         for (double at : c.press_at) {
             s.advance(at);
-            ASSERT_EQ(s.press(s.current()).result, "perfect");
+            ASSERT_EQ(s.press(s.current()).result, velmora::SealGrade::perfect);
         }
-        EXPECT_EQ(s.finisher(), c.want) << c.n << " prompts, " << c.press_at.size() << " answered";
+        EXPECT_EQ(to_text(s.finisher()), c.want) << c.n << " prompts, " << c.press_at.size() << " answered";
     }
 }
 

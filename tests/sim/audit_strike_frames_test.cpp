@@ -118,7 +118,7 @@ TEST(AuditStrikeFrames, PunishAndCounterHitBoundariesAndTheirReactions) {
         EXPECT_EQ(punish, c.punish) << c.what;
         EXPECT_EQ(counter, c.counter) << c.what;
         EXPECT_NEAR(d.max_hp - d.hp, want, 1e-9) << c.what;
-        EXPECT_EQ(d.react_kind, c.react) << c.what;
+        EXPECT_EQ(to_text(d.react_kind), c.react) << c.what;
         EXPECT_EQ(d.stun, c.stun) << c.what;
         EXPECT_EQ(d.state, FS::hitstun) << c.what;
     }

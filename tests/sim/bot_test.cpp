@@ -35,7 +35,7 @@ struct BotTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
         m.frame = 1000;
-        attack.tier = "medium";
+        attack.tier = Tier::medium;
         attack.startup = 10;
         attack.active = 3;
         attack.recovery = 40;
@@ -182,7 +182,7 @@ TEST_F(BotTest, BlockstunHoldsBackAndKeepsThePlan) {
     o().move = &attack;
     EXPECT_EQ(b.think(m, 0), B::LEFT);
     MoveRecord low = attack;
-    low.height = "low";
+    low.height = Height::low;
     o().move = &low;
     EXPECT_EQ(b.think(m, 0), B::LEFT | B::DOWN);
     // Facing left, back is RIGHT.

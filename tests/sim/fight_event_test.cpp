@@ -15,14 +15,14 @@ std::vector<FightEvent> one_of_each() {
         FightEvent::tech_roll(0, -1.0), FightEvent::weapon_pickup(0, "kapi", 2.0), FightEvent::stance(1, 1),
         FightEvent::sidestep(0, 0.25), FightEvent::step(1, -1, 3.0), FightEvent::wall_jump(0, -6.8, 1.9),
         FightEvent::weapon_sheathe(0, "wu", 1.0), FightEvent::disarm(1, "wu", 6.2), FightEvent::weapon_drop(1, "wu", 6.2),
-        FightEvent::swing(0, "light", "arm", false, false), FightEvent::super(0, "Big One", "kapi_super", true),
+        FightEvent::swing(0, Tier::light, Limb::arm, false, false), FightEvent::super(0, "Big One", "kapi_super", true),
         FightEvent::special(1, "Fireball", "bao_s1"), FightEvent::devolve(0),
         FightEvent::weapon_draw(0, "kapi", "Staff", -2.0, 1.2), FightEvent::land(0, -2.0, 5), FightEvent::floor(1, 3.0),
         FightEvent::parry(0.0, 1.2), FightEvent::reversal(1, "Turn", 0.1, 1.2), FightEvent::counter(0, 1.0, 1.1),
-        FightEvent::armor(1, 2.0, 1.2, 24.0), FightEvent::just_guard(0, 1.0, 1.1, "heavy"),
-        FightEvent::block(0, 1.0, 1.1, "medium"), FightEvent::string(0, "Tiger Claw", "", 1.0, 2.0),
+        FightEvent::armor(1, 2.0, 1.2, 24.0), FightEvent::just_guard(0, 1.0, 1.1, Tier::heavy),
+        FightEvent::block(0, 1.0, 1.1, Tier::medium), FightEvent::string(0, "Tiger Claw", "", 1.0, 2.0),
         FightEvent::punish(0, 1.0, 1.3), FightEvent::counter_hit(1, 1.0, 1.3),
-        FightEvent::hit(1, 1.85, 2.6, "heavy", "head", 61.25, "fire", 3, "Palm \"Strike\"", "", "H0", true, 2),
+        FightEvent::hit(1, 1.85, 2.6, Tier::heavy, Zone::head, 61.25, "fire", 3, "Palm \"Strike\"", "", "H0", true, 2),
         FightEvent::wall_splat(1, 6.5, 1.0), FightEvent::tornado(0, 3.0, 2.0), FightEvent::wall(1, 6.5, 1.0),
         FightEvent::ground_hit(0, 1.0, 0.3), FightEvent::grab(0, "Clinch", "knees", "g1", "long_g1", 0.0, 1.2),
         FightEvent::slam(1, 0.5, 0.1, "earth"), FightEvent::throw_break(1, 0.0, 1.2), FightEvent::proj(0, -1.4, "metal"),
@@ -59,7 +59,7 @@ TEST(FightEventSchema, KeyOrderAndKinds) {
     EXPECT_EQ(key_kind("final"), ValueKind::boolean);
     EXPECT_EQ(key_kind("element"), ValueKind::text);
 
-    const FightEvent h = FightEvent::hit(1, 1.85, 2.6, "heavy", "head", 61.25, "fire", 3, "Palm", "", "H0", true, 2);
+    const FightEvent h = FightEvent::hit(1, 1.85, 2.6, Tier::heavy, Zone::head, 61.25, "fire", 3, "Palm", "", "H0", true, 2);
     EXPECT_EQ(h.integer("side"), 1);
     EXPECT_EQ(h.real("dmg"), 61.25);
     EXPECT_TRUE(h.flag("stage_up"));
@@ -73,7 +73,7 @@ TEST(FightEventSchema, KeyOrderAndKinds) {
 TEST(FightEventText, TypeFirstThenKeysInSchemaOrder) {
     EXPECT_EQ(FightEvent::seal().to_text(), "seal");
     EXPECT_EQ(FightEvent::land(0, -2.0, 5).to_text(), "land side=0 x=-2 rec=5");
-    EXPECT_EQ(FightEvent::swing(1, "light", "leg", false, true).to_text(),
+    EXPECT_EQ(FightEvent::swing(1, Tier::light, Limb::leg, false, true).to_text(),
               "swing side=1 tier=\"light\" limb=\"leg\" grab=false special=true");
     EXPECT_EQ(FightEvent::parry(0.1, 1.2).to_text(), "parry x=0.1 y=1.2");
     // -0.0 and 0.0 are one value.

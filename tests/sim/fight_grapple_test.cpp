@@ -20,14 +20,14 @@ TEST(FightGrapple, BeatMoveStrikesWithTheBeatLimb) {
                           {"palm", "torso", "arm"}, {"arm", "torso", "arm"},  {"claw", "torso", "arm"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limb);
-        const MoveRecord m = Match::_beat_move(g, 12.5, c.limb);
-        EXPECT_EQ(m.zone, c.zone);
-        EXPECT_EQ(m.limb, c.strike);
+        const MoveRecord m = Match::_beat_move(g, 12.5, *from_text<Limb>(c.limb));
+        EXPECT_EQ(to_text(m.zone), c.zone);
+        EXPECT_EQ(to_text(m.limb), c.strike);
         EXPECT_EQ(m.id, "g2");
         EXPECT_EQ(m.name, g.name);
         EXPECT_EQ(m.sub, g.sub);
         EXPECT_EQ(m.vfx, g.vfx);
-        EXPECT_EQ(m.tier, "medium");
+        EXPECT_EQ(m.tier, Tier::medium);
         EXPECT_DOUBLE_EQ(m.dmg, 12.5);
         EXPECT_EQ(m.hitstun, 1);
         EXPECT_DOUBLE_EQ(m.kb, 0.0);
@@ -78,7 +78,7 @@ TEST(FightGrapple, EachFinisherKindThrowsItsOwnWay) {
         const Fighter& att = fi.f(0);
         const Fighter& def = fi.f(1);
         EXPECT_EQ(to_text(def.state), c.state);
-        EXPECT_EQ(def.react_kind, c.react);
+        EXPECT_EQ(to_text(def.react_kind), c.react);
         EXPECT_EQ(att.facing, c.facing_after);
         EXPECT_EQ(def.x < att.x, c.far_side);
         EXPECT_EQ(def.beat, static_cast<int64_t>(c.beats));
@@ -153,7 +153,7 @@ TEST(FightGrapple, SlamAtTheWallPinsAndStillSlams) {
     for (const auto& e : fi.log[fr]) types.push_back(e.type());
     EXPECT_EQ(types, (std::vector<EventType>{EventType::wall_splat, EventType::hit, EventType::slam}));
     EXPECT_EQ(fi.f(1).state, FighterState::hitstun);
-    EXPECT_EQ(fi.f(1).react_kind, "wall");
+    EXPECT_EQ(fi.f(1).react_kind, ReactKind::wall);
     EXPECT_FALSE(fi.f(1).otg);
     EXPECT_EQ(fi.m.hitstop, 12);
 }

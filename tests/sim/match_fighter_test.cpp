@@ -79,13 +79,13 @@ TEST(Fighter, StateQueries) {
     f.set_state(FighterState::crouch);
     EXPECT_EQ(f.st_t, 0);   // restarts also for the same state
     const std::set<FighterState> able = {FighterState::idle, FighterState::walk, FighterState::crouch};
-    for (size_t i = 0; i < FIGHTER_STATE_COUNT; ++i) {
+    for (size_t i = 0; i < count_of<FighterState>(); ++i) {
         auto s = static_cast<FighterState>(i);
         f.state = s;
         EXPECT_EQ(f.can_act(), able.count(s) == 1) << to_text(s);
-        EXPECT_EQ(parse_fighter_state(to_text(s)), s);
+        EXPECT_EQ(from_text<FighterState>(to_text(s)), s);
     }
-    EXPECT_FALSE(parse_fighter_state("dizzy"));
+    EXPECT_FALSE(from_text<FighterState>("dizzy"));
     f.y = 0.0001;
     EXPECT_TRUE(f.grounded());
     f.y = 0.00011;

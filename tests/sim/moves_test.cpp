@@ -42,10 +42,12 @@ struct IsOpt<std::optional<T>> : std::true_type {};
 
 template <class V>
 MoveValue to_value(const V& v) {
-    if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+    if constexpr (std::is_same_v<V, std::vector<Limb>>) {
         std::string s;
-        for (const auto& x : v) s += (s.empty() ? "" : ",") + x;
+        for (Limb x : v) s += (s.empty() ? "" : ",") + std::string(to_text(x));
         return s;
+    } else if constexpr (Named<V>) {
+        return std::string(to_text(v));
     } else {
         return MoveValue{v};
     }
@@ -225,7 +227,7 @@ TEST(MoveRecordOps, FrameAdvantage) {
 
 TEST(MoveRecordOps, MvAndPatch) {
     EXPECT_EQ(Moves::mv({}), Moves::BASE);
-    EXPECT_EQ(Moves::BASE.tier, "light");
+    EXPECT_EQ(Moves::BASE.tier, Tier::light);
     EXPECT_EQ(Moves::BASE.reach, 0.95);
     const MoveRecord m = Moves::mv({{"startup", MoveValue{int64_t{9}}},
                                     {"dmg", MoveValue{12.5}},
@@ -238,7 +240,7 @@ TEST(MoveRecordOps, MvAndPatch) {
     EXPECT_EQ(m.dmg, 12.5);
     EXPECT_EQ(m.reach, 2.0);
     EXPECT_TRUE(m.kd);
-    EXPECT_EQ(m.zone, "head");
+    EXPECT_EQ(m.zone, Zone::head);
     EXPECT_EQ(m.escape_or(), "jump");
     EXPECT_EQ(m.fin_at, std::optional<int64_t>(40));
     EXPECT_EQ(m.active, 2);  // untouched keys keep the base
@@ -419,19 +421,19 @@ TEST(Builder, AdjustmentStepsInIsolation) {
     Moves::_adj(c, f, "s2");
     EXPECT_EQ(c.reach, 0.0);
 
-    NamesRow nm = {{"L0", {"Jab", "leg"}}};
+    NamesRow nm = {{"L0", {"Jab", Limb::leg}}};
     MoveRecord n;
     n.id = "L0";
     Moves::_named(n, &nm);
     EXPECT_EQ(n.name, "Jab");
-    EXPECT_EQ(n.limb, "leg");
+    EXPECT_EQ(n.limb, Limb::leg);
     MoveRecord o;
     o.id = "M0";
     o.name = "keep";
     Moves::_named(o, &nm);
     Moves::_named(o, nullptr);
     EXPECT_EQ(o.name, "keep");
-    EXPECT_EQ(o.limb, "arm");
+    EXPECT_EQ(o.limb, Limb::arm);
 }
 
 // ---------------------------------------------------------------- builder: invariants over the roster
@@ -481,7 +483,7 @@ TEST_P(EveryFighter, NormalsAreTemplatesScaledByTheRoster) {
     for (const auto& [k, t] : Moves::COMMON) check(k, t);
     for (const char* k : {"jL", "jH"}) {
         EXPECT_TRUE(move_of(id, k).air) << id;
-        EXPECT_EQ(move_of(id, k).height, "high") << id;
+        EXPECT_EQ(move_of(id, k).height, Height::high) << id;
     }
 }
 
@@ -494,7 +496,7 @@ TEST_P(EveryFighter, SpecialsSuperAndEvo) {
         EXPECT_EQ(m.super, sup) << id << " " << k;
         EXPECT_EQ(m.special, !sup) << id << " " << k;
         EXPECT_EQ(m.evo, k == "evo") << id << " " << k;
-        EXPECT_EQ(m.tier, sup ? "super" : "special") << id << " " << k;
+        EXPECT_EQ(m.tier, sup ? Tier::super : Tier::special) << id << " " << k;
         EXPECT_EQ(m.cost, sup ? 100.0 : 0.0) << id << " " << k;
         EXPECT_EQ(m.startup, std::max<int64_t>(3, row.startup + f.speed)) << id << " " << k;
         EXPECT_DOUBLE_EQ(m.dmg, row.dmg * f.dmg) << id << " " << k;
@@ -523,7 +525,7 @@ TEST_P(EveryFighter, GrapplesAndReversals) {
         const MoveRecord& g = move_of(id, gk);
         EXPECT_EQ(g.reach, 0.85) << id << " " << gk;  // whatever the fighter's reach bonus
         EXPECT_TRUE(g.grab && g.grapple) << id;
-        EXPECT_EQ(g.tier, "heavy");
+        EXPECT_EQ(g.tier, Tier::heavy);
         EXPECT_EQ(g.vfx, id + "_" + gk);
         EXPECT_GE(g.startup, 3);
         EXPECT_EQ(g.is_tech(), std::string(gk) == "g1") << id;
@@ -581,7 +583,7 @@ TEST_P(EveryFighter, WeaponSet) {
     EXPECT_TRUE(d.is_wdraw());
     EXPECT_EQ(d.startup, 20);  // the draw is never adjusted
     EXPECT_EQ(d.dmg, 0.0);
-    EXPECT_EQ(d.tier, "medium");
+    EXPECT_EQ(d.tier, Tier::medium);
     EXPECT_EQ(d.cost, 0.0);
 }
 
@@ -648,9 +650,9 @@ TEST(Builder, SpecialsCarryTheirMarksExactlyWhereListed) {
                     {"zhan2", "super"}, {"sh_sambo", "super"}, {"sh_lucha", "super"}};
     EXPECT_EQ(collect([](const MoveRecord& m) { return m.armor > 0; }), armour);
     Pairs low = {{"she", "s3"}, {"ba", "s3"}, {"kalari", "s3"}, {"zhan2", "s1"}, {"sh_silat", "s1"}, {"sh_zulu", "s3"}};
-    EXPECT_EQ(collect([](const MoveRecord& m) { return m.height == "low"; }), low);
+    EXPECT_EQ(collect([](const MoveRecord& m) { return m.height == Height::low; }), low);
     Pairs high = {{"lin", "s3"}, {"yong", "s3"}};
-    EXPECT_EQ(collect([](const MoveRecord& m) { return m.height == "high"; }), high);
+    EXPECT_EQ(collect([](const MoveRecord& m) { return m.height == Height::high; }), high);
     Pairs track = {{"she", "s1"}, {"zhan2", "s1"}};
     EXPECT_EQ(collect([](const MoveRecord& m) { return m.track; }), track);
     Pairs counters = {{"mei", "s2"}, {"tai", "s2"}, {"wu", "s2"}};

@@ -6,11 +6,20 @@
 
 #include "sim/seal.h"
 
+using velmora::Finisher;
 using velmora::Rng;
 using velmora::Seal;
+using velmora::SealGrade;
 using velmora::SealResult;
 
 namespace {
+
+// The results as the texts the results line shows.
+std::vector<std::string> grades(const Seal& s) {
+    std::vector<std::string> out;
+    for (SealGrade g : s.results) out.emplace_back(to_text(g));
+    return out;
+}
 
 std::string wrong_button(const Seal& s) { return s.current() == "LP" ? "MP" : "LP"; }
 
@@ -43,8 +52,8 @@ TEST(Seal, StartDrawsPromptsFromTheCallersGenerator) {
     EXPECT_EQ(s.current(), s.prompts[0]);
     EXPECT_EQ(s.ring(), 1.0);
     EXPECT_EQ(s.perfect_at(), 0.9);
-    EXPECT_EQ(Seal::name_of("gourd"), "GOURD SEAL");
-    EXPECT_EQ(Seal::name_of("cloud"), "CLOUD TOSS");
+    EXPECT_EQ(Seal::name_of(Finisher::gourd), "GOURD SEAL");
+    EXPECT_EQ(Seal::name_of(Finisher::cloud), "CLOUD TOSS");
 }
 
 TEST(Seal, PressGradesByTiming) {
@@ -68,14 +77,14 @@ TEST(Seal, PressGradesByTiming) {
         EXPECT_TRUE(s.advance(c.at).empty()) << c.at;
         const std::string btn = c.right ? s.current() : wrong_button(s);
         const SealResult r = s.press(btn);
-        EXPECT_EQ(r.result, c.want) << "press at " << c.at << (c.right ? " right" : " wrong");
+        EXPECT_EQ(to_text(r.result), c.want) << "press at " << c.at << (c.right ? " right" : " wrong");
         if (c.want.empty()) {
             EXPECT_TRUE(s.results.empty());
             EXPECT_EQ(s.i, 0);
             EXPECT_EQ(s.t, c.at);
         } else {
             EXPECT_EQ(r.index, 0);
-            EXPECT_EQ(s.results, std::vector<std::string>{c.want});
+            EXPECT_EQ(grades(s), std::vector<std::string>{c.want});
             EXPECT_EQ(s.i, 1);
             EXPECT_EQ(s.t, 0.0);
             EXPECT_EQ(s.ring(), 1.0);  // the next prompt starts full
@@ -90,12 +99,12 @@ TEST(Seal, RunningOutIsAMissOnlyPastTheGoodWindow) {
     EXPECT_TRUE(s.advance(1.2).empty());
     EXPECT_EQ(s.ring(), 0.0);
     const SealResult r = s.advance(0.001);
-    EXPECT_EQ(r, (SealResult{"miss", 0}));
+    EXPECT_EQ(r, (SealResult{SealGrade::miss, 0}));
     EXPECT_EQ(s.i, 1);
     // Small rendered-frame steps reach the second miss too.
     SealResult last;
     for (int k = 0; k < 200 && last.empty(); ++k) last = s.advance(1.0 / 60.0);
-    EXPECT_EQ(last, (SealResult{"miss", 1}));
+    EXPECT_EQ(last, (SealResult{SealGrade::miss, 1}));
     EXPECT_FALSE(s.active);
     EXPECT_TRUE(s.done());
     EXPECT_EQ(s.current(), "");
@@ -128,9 +137,9 @@ TEST(Seal, FinisherFromTheGrades) {
         Seal s;
         s.start(static_cast<int64_t>(c.grades.size()), rng);
         for (const auto& g : c.grades) answer(s, g);
-        ASSERT_EQ(s.results, c.grades);
+        ASSERT_EQ(grades(s), c.grades);
         EXPECT_TRUE(s.done());
-        EXPECT_EQ(s.finisher(), c.want) << testing::PrintToString(c.grades);
+        EXPECT_EQ(to_text(s.finisher()), c.want) << testing::PrintToString(c.grades);
         int64_t p = 0;
         for (const auto& g : c.grades) p += g == "perfect";
         EXPECT_EQ(s.perfects(), p);
@@ -160,10 +169,10 @@ TEST(Seal, SoulRingCountsOnlyTheTightWindow) {
         if (c.at >= 0.0) {
             s.advance(c.at);
             const SealResult r = s.press(c.right ? s.current() : wrong_button(s));
-            EXPECT_EQ(r.result, c.captured ? "perfect" : "miss") << c.at;  // never "good"
+            EXPECT_EQ(r.result, c.captured ? SealGrade::perfect : SealGrade::miss) << c.at;  // never "good"
         } else {
             EXPECT_TRUE(s.advance(0.96).empty());  // the window's edge itself is not yet out
-            EXPECT_EQ(s.advance(0.01).result, "miss");
+            EXPECT_EQ(s.advance(0.01).result, SealGrade::miss);
         }
         EXPECT_TRUE(s.done());
         EXPECT_EQ(s.captured(), c.captured) << c.at;
@@ -181,7 +190,7 @@ TEST(Seal, NoPromptsNeverCrashesNorIsDone) {
         EXPECT_TRUE(s.advance(2.0).empty());
         EXPECT_TRUE(s.press("LP").empty());
         EXPECT_FALSE(s.done());
-        EXPECT_EQ(s.finisher(), "gourd");  // no grades owed: 0 of ceil(0 / 2) = 0 reached
+        EXPECT_EQ(s.finisher(), Finisher::gourd);  // no grades owed: 0 of ceil(0 / 2) = 0 reached
         EXPECT_FALSE(s.captured());
     }
 }

@@ -213,7 +213,7 @@ TEST(StrikeStart, AirMoveKeepsMomentumAndTurnsCostsPayChi) {
     EXPECT_EQ(f.facing, -1);
     EXPECT_EQ(f.buf, 0);
     EXPECT_EQ(f.buf_t, 0);
-    expect_events(m.events, {FE::swing(0, "medium", "leg", false, false)});
+    expect_events(m.events, {FE::swing(0, Tier::medium, Limb::leg, false, false)});
 
     m.events.clear();
     f.state = FS::idle;
@@ -227,7 +227,7 @@ TEST(StrikeStart, AirMoveKeepsMomentumAndTurnsCostsPayChi) {
     EXPECT_DOUBLE_EQ(m.chi[0], 50.0);
     std::vector<std::string> want_chain = {"super"};
     EXPECT_EQ(f.chain, want_chain);
-    expect_events(m.events, {FE::swing(0, "super", "leg", false, true),
+    expect_events(m.events, {FE::swing(0, Tier::super, Limb::leg, false, true),
                              FE::super(0, "Wai Khru Salute and Strike", "wai_khru", false)});
 }
 
@@ -254,7 +254,7 @@ TEST(StrikeStart, GuardCounterIsTheStanceHeavyChanged) {
         EXPECT_FALSE(gc->launch);
         EXPECT_DOUBLE_EQ(gc->dmg, 0.75 * h.dmg);
         EXPECT_EQ(gc->hits, 1);
-        EXPECT_EQ(gc->tier, "special");
+        EXPECT_EQ(gc->tier, Tier::special);
         EXPECT_TRUE(gc->special);
         EXPECT_DOUBLE_EQ(gc->cost, 0.0);
         EXPECT_EQ(gc->recovery, std::max<int64_t>(h.recovery, 22));
@@ -545,7 +545,7 @@ TEST(StrikeLand, DamageFactorsMultiplyInOrder) {
         a.wear.legs = c.leg_wear;
         a.evolved = c.evolved;
         d.combo = c.combo;
-        d.wear.set(mv.zone, c.zone_wear);
+        d.wear[mv.zone] = c.zone_wear;
         m._land(a, d, mv, a.x, 1, true);
         EXPECT_NEAR(d.max_hp - d.hp, c.want, 1e-9) << c.what;
     }
@@ -580,7 +580,7 @@ TEST(StrikeLand, JuggleLiftDecaysAndStopsAfterEightAirHitsOneTornadoPerCombo) {
             EXPECT_DOUBLE_EQ(d.vy, 3.0 - 0.25 * static_cast<double>(k)) << k;
         else
             EXPECT_DOUBLE_EQ(d.vy, -1.0) << k;   // no lift: min(vy, 0)
-        EXPECT_EQ(d.react_kind, "launch");
+        EXPECT_EQ(d.react_kind, ReactKind::launch);
     }
     // A heavy on an airborne fighter in a combo spins it once; the next heavy lifts normally.
     d.reset_combo();
@@ -589,11 +589,11 @@ TEST(StrikeLand, JuggleLiftDecaysAndStopsAfterEightAirHitsOneTornadoPerCombo) {
     m._land(a, d, H0, a.x, 1, true);
     EXPECT_TRUE(d.screwed);
     EXPECT_DOUBLE_EQ(d.vy, 5.0);
-    EXPECT_EQ(d.react_kind, "tornado");
+    EXPECT_EQ(d.react_kind, ReactKind::tornado);
     m.events.clear();
     d.vy = -1.0;
     m._land(a, d, H0, a.x, 1, true);
-    EXPECT_EQ(d.react_kind, "launch");
+    EXPECT_EQ(d.react_kind, ReactKind::launch);
     EXPECT_DOUBLE_EQ(d.vy, 3.0 - 0.25 * 2.0);
     for (const auto& e : m.events) EXPECT_NE(e.type(), EventType::tornado);
 
@@ -629,14 +629,14 @@ TEST(StrikeLand, WallPinOncePerComboThenWallReactionLauncherEndsPinAndNeverSplat
     // The launcher ends the pin and launches instead.
     m._land(a, d, dfH, a.x, 1, true);
     EXPECT_EQ(d.splat, 0);
-    EXPECT_EQ(d.react_kind, "launch");
+    EXPECT_EQ(d.react_kind, ReactKind::launch);
     // Back on the floor at the wall, the same combo: a strong hit gives the "wall" reaction.
     d.y = 0.0;
     d.vy = 0.0;
     d.state = FS::hitstun;
     m.events.clear();
     m._land(a, d, H0, a.x, 1, true);
-    EXPECT_EQ(d.react_kind, "wall");
+    EXPECT_EQ(d.react_kind, ReactKind::wall);
     ASSERT_EQ(m.events.size(), 2u);
     expect_events({m.events[0]}, {FE::wall(1, 6.5, 1.0)});
     // A launcher never splats, even against the wall.
@@ -712,7 +712,7 @@ TEST(StrikeLand, GroundHitHalfDamageNoWearOnce) {
     d.state = FS::kd;
     d.combo = 4;
     d.stun = 10;
-    d.react_kind = "sweep";
+    d.react_kind = ReactKind::sweep;
     d.react_t = 7;
     const MoveRecord& cL = *a.find_move("cL");
     m._land(a, d, cL, a.x, 1, true);
@@ -722,11 +722,11 @@ TEST(StrikeLand, GroundHitHalfDamageNoWearOnce) {
     EXPECT_EQ(d.stun, 20);
     EXPECT_EQ(d.inv, 20);
     EXPECT_TRUE(d.otg);
-    EXPECT_EQ(d.react_kind, "sweep");
+    EXPECT_EQ(d.react_kind, ReactKind::sweep);
     EXPECT_EQ(d.react_t, 7);
     EXPECT_EQ(d.state, FS::kd);
     expect_events(m.events, {FE::ground_hit(0, d.x, 0.3),
-                             FE::hit(1, d.x - 0.15, 0.3, "light", "legs", dmg, "fire", 5, "Low Jab", "", "cL", false, 0)});
+                             FE::hit(1, d.x - 0.15, 0.3, Tier::light, Zone::legs, dmg, "fire", 5, "Low Jab", "", "cL", false, 0)});
 }
 
 // ---- hit detection ----

@@ -13,11 +13,11 @@ TEST(StrikeTimeline, JabLandsWithDamageRedWearChiHitstopStunAndPush) {
     Duel d("long", "long", -0.5, 0.5);
     d.press(0, 1, B::LP);
     d.run_to(4);
-    expect_events(d.at(1), {FE::swing(0, "light", "arm", false, false)});
+    expect_events(d.at(1), {FE::swing(0, Tier::light, Limb::arm, false, false)});
     EXPECT_TRUE(d.at(2).empty());
     EXPECT_TRUE(d.at(3).empty());
     // Startup 4: the jab strikes on the fourth frame counting the frame it started in.
-    expect_events(d.at(4), {FE::hit(1, 0.35, 1.1, "light", "torso", 30.0, "fire", 1, "Mat Trong (Jab)", "", "L0",
+    expect_events(d.at(4), {FE::hit(1, 0.35, 1.1, Tier::light, Zone::torso, 30.0, "fire", 1, "Mat Trong (Jab)", "", "L0",
                                      false, 0)});
     Fighter& t = d.f1();
     EXPECT_DOUBLE_EQ(t.hp, HP - 30.0);
@@ -28,8 +28,8 @@ TEST(StrikeTimeline, JabLandsWithDamageRedWearChiHitstopStunAndPush) {
     EXPECT_EQ(t.state, FighterState::hitstun);
     EXPECT_EQ(t.stun, 14);                     // hitstun 15 less the combo count
     EXPECT_NEAR(t.vx, 2.4, 1e-12);             // 1.2 + 0.2 x 6
-    EXPECT_EQ(t.react_kind, "gut");
-    EXPECT_EQ(t.react_tier, "light");
+    EXPECT_EQ(t.react_kind, ReactKind::gut);
+    EXPECT_EQ(t.react_tier, Tier::light);
     EXPECT_EQ(t.react_t, 4);
     EXPECT_EQ(d.m.hitstop, 5);
     EXPECT_NEAR(d.m.chi[0], 1.5, 1e-12);       // 30 x 0.05
