@@ -13,7 +13,7 @@ namespace velmora {
 namespace {
 
 TEST(ViewInputRead, EverySimulationStateHasItsViewState) {
-    for (size_t i = 0; i < FIGHTER_STATE_COUNT; ++i) {
+    for (size_t i = 0; i < count_of<FighterState>(); ++i) {
         const auto s = static_cast<FighterState>(i);
         const body::State v = body::parse_state(to_text(s));
         EXPECT_NE(v, body::State::other) << to_text(s);
@@ -36,8 +36,8 @@ TEST(ViewInputRead, CopiesTheRecordAndItsMove) {
     f.stun = 12;
     f.exhausted = false;
     f.evolved = 30;
-    f.react_kind = "tornado";
-    f.react_tier = "super";
+    f.react_kind = ReactKind::tornado;
+    f.react_tier = Tier::super;
     f.react_t = 321;
     f.wear.arms = 0.51;
     f.wear.head = 1.0;
@@ -69,16 +69,16 @@ TEST(ViewInputRead, CopiesTheRecordAndItsMove) {
     EXPECT_EQ(in.move.startup, r.startup);
     EXPECT_EQ(in.move.active, r.active);
     EXPECT_EQ(in.move.recovery, r.recovery);
-    EXPECT_EQ(body::to_text(in.move.tier), r.tier);
+    EXPECT_EQ(body::to_text(in.move.tier), to_text(r.tier));
     EXPECT_EQ(in.move.super, r.super);
-    EXPECT_EQ(body::to_text(in.move.zone), r.zone);
-    EXPECT_EQ(in.move.limb, body::parse_limb(r.limb));
+    EXPECT_EQ(body::to_text(in.move.zone), to_text(r.zone));
+    EXPECT_EQ(in.move.limb, body::parse_limb(to_text(r.limb)));
     EXPECT_NE(in.move.limb, body::Limb::other);
     EXPECT_NE(in.move.height, body::Height::other);
 
     f.move = nullptr;
     f.set_state(FighterState::walk);
-    f.react_kind.clear();
+    f.react_kind = ReactKind::none;
     const ViewInput idle = read_view_input(f);
     EXPECT_FALSE(idle.move.on);
     EXPECT_TRUE(idle.can_act);

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "sim/fighter.h"
+#include "sim/kinds.h"
 #include "sim/move_record.h"
 
 namespace velmora {
@@ -74,9 +75,7 @@ ViewInput ViewInput::standing(double x, int64_t facing, int64_t stance) {
 
 namespace {
 
-// A record field's text, whether the record keeps it as text or as an enum with a name table
-// (found by argument-dependent lookup next to the enum).
-std::string_view text_of(const std::string& s) { return s; }
+// A record field's text: the simulation keeps its closed sets as enums with one name table.
 template <class E>
     requires std::is_enum_v<E>
 std::string_view text_of(E e) {
@@ -90,15 +89,15 @@ std::string_view text_of(const std::optional<T>& o) {
 // The fighter states in the simulation's order, mapped once to the views' own.
 body::State state_of(const Fighter& f) {
     static const auto TABLE = [] {
-        std::array<body::State, FIGHTER_STATE_COUNT> t{};
-        for (size_t i = 0; i < FIGHTER_STATE_COUNT; ++i) t[i] = body::parse_state(text_of(static_cast<FighterState>(i)));
+        std::array<body::State, count_of<FighterState>()> t{};
+        for (size_t i = 0; i < t.size(); ++i) t[i] = body::parse_state(text_of(static_cast<FighterState>(i)));
         return t;
     }();
     const auto i = static_cast<size_t>(f.state);
     return i < TABLE.size() ? TABLE[i] : body::State::other;
 }
 
-int64_t stage_of(const Fighter& f, size_t zone) { return f.stage(body::ZONE_NAMES[zone]); }
+int64_t stage_of(const Fighter& f, size_t zone) { return f.stage(from_text<Zone>(body::ZONE_NAMES[zone]).value_or(Zone::torso)); }
 
 ViewMove move_of(const MoveRecord* m) {
     ViewMove v;
