@@ -184,6 +184,20 @@ TEST(ViewBody, AnUnknownIdBuildsAPlainBodyAndNoSecondBuild) {
     EXPECT_EQ(v.sync_input(ViewInput::standing(0, 1), 1.0 / 60.0).size(), 0u);
 }
 
+TEST(ViewBody, AKnockedOutBodyKneelsOnTheFloor) {
+    FighterView v;
+    v.build("ying");
+    ViewInput out = ViewInput::standing(0, 1);
+    out.state = body::State::exhausted;
+    out.exhausted = true;
+    out.can_act = false;
+    for (int i = 0; i < 240; ++i) v.sync_input(out, 1.0 / 60.0);
+    // The rear knee rests on the floor (its shin is 0.07 m thick), the lead foot stands on it.
+    EXPECT_NEAR(v.pivot(Joint::kn_r)->global_position().y, 0.07f, 0.02f);
+    EXPECT_NEAR(v.pivot(Joint::an_l)->global_position().y, 0.02f, 0.03f);
+    EXPECT_GT(v.pivot(Joint::an_r)->global_position().y, 0.2f);   // the rear foot tucked up behind
+}
+
 TEST(ViewFaces, ExpressionsDifferOnlyInBrowsEyesAndMouth) {
     for (const MaskCase& c : MASKS) {
         SCOPED_TRACE(c.fid);

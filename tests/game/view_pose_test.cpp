@@ -310,7 +310,12 @@ TEST(PoseKneel, AKnockedOutFighterKneelsSlowlyEvenInTheVictoryShot) {
     for (const auto& [j, a] : kneel) want[idx(j)] = a;
     EXPECT_EQ(s.target, want);
     EXPECT_EQ(s.target_snap, 6);
-    EXPECT_EQ(s.target_drop, 0);
+    // The procedural body sinks onto its rear knee; a body that grounds itself keeps its hips up.
+    EXPECT_EQ(s.target_drop, PoseSolver::KNEEL_DROP);
+    PoseSolver g = solver_for("kapi");
+    g.grounds_self = true;
+    g.pose(in, F, F);
+    EXPECT_EQ(g.target_drop, 0);
 
     // Kneeling after a fall: the landing dip never applies.
     PoseSolver k = solver_for("kapi");
@@ -318,7 +323,7 @@ TEST(PoseKneel, AKnockedOutFighterKneelsSlowlyEvenInTheVictoryShot) {
     air.y = 1.0;
     k.pose(air, F, F);
     k.pose(in, F, 2 * F);
-    EXPECT_EQ(k.target_drop, 0);
+    EXPECT_EQ(k.target_drop, PoseSolver::KNEEL_DROP);   // not the 0.22 m landing dip either
 }
 
 TEST(PoseTilt, AKnockdownFallsInFourteenFramesBouncesAndRises) {

@@ -230,7 +230,7 @@ void PoseSolver::pose(const ViewInput& f, double delta, double t) {
         at(p, J::hip_r) = -0.05; at(p, J::kn_r) = -2.35; at(p, J::an_r) = 0.9;
         at(p, J::spine) = 0.4; at(p, J::chest) = 0.15; at(p, J::neck) = 0.45; at(p, J::head) = 0.25;
         at(p, J::sh_l) = 0.55; at(p, J::el_l) = 1.0; at(p, J::sh_r) = 0.1; at(p, J::el_r) = 0.3;
-        drop = 0;
+        drop = grounds_self ? 0.0 : KNEEL_DROP;
         snap = 6;
     }
 

@@ -37,6 +37,9 @@ public:
     static constexpr double MAX_DELTA = 0.1;
     static constexpr double CHANNEL_RATE = 26.0;
     static constexpr double TWIST_ZETA = 0.8, LUNGE_ZETA = 0.85, IDLE_ZETA = 0.92;
+    // The kneel's hips sink on a body that does not ground itself: with the hips at full height the
+    // kneeling legs end 0.4 m above the floor; this puts the rear knee on it.
+    static constexpr double KNEEL_DROP = 0.4;
 
     // Set once, before the first frame.
     std::string fid;
