@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "net/rollback.h"
+#include "net/rollback_session.h"
 #include "net/state.h"
 #include "sim/match.h"
 
@@ -13,27 +13,27 @@ namespace velmora {
 LocalPair::Result LocalPair::play(Match& m0, Match& m1, Transport& l0, Transport& l1, InputSource& s0,
                                   InputSource& s1, int64_t frame_cap, int64_t tick_cap,
                                   const std::function<void()>& between) {
-    std::array<Match*, 2> m = {&m0, &m1};
     std::array<InputSource*, 2> src = {&s0, &s1};
-    Rollback r0(m0, 0, l0), r1(m1, 1, l1);
-    std::array<Rollback*, 2> rb = {&r0, &r1};
+    RollbackSession r0(m0, 0, l0), r1(m1, 1, l1);
+    std::array<RollbackSession*, 2> rs = {&r0, &r1};
     std::array<bool, 2> done = {false, false};
     std::array<int64_t, 2> frames = {0, 0};
     Result res;
     for (int64_t t = 0; t < tick_cap && !(done[0] && done[1]); ++t) {
         res.ticks = t + 1;
         for (int s = 0; s < 2; ++s) {
-            Rollback& r = *rb[s];
-            if (done[s] || r.sim_f >= frame_cap) {
+            RollbackSession& r = *rs[s];
+            if (done[s] || r.stats().frames >= frame_cap) {
                 r.poll();
             } else {
-                r.advance(src[s]->bits(*m[s], s));
+                const int64_t w = src[s]->bits(r.match(), s);
+                r.tick(s == 0 ? w : 0, s == 1 ? w : 0);
             }
             if (done[s]) continue;
-            if (r.end_f >= 0 && r.settled()) {
+            if (r.round_over()) {
                 done[s] = true;
-                frames[s] = r.end_f + 1;
-            } else if (r.sim_f >= frame_cap && r.remote_conf >= frame_cap - 1) {
+                frames[s] = r.end_frame() + 1;
+            } else if (r.stats().frames >= frame_cap && r.confirmed_frame() >= frame_cap - 1) {
                 done[s] = true;
                 frames[s] = frame_cap;
             }
@@ -43,12 +43,13 @@ LocalPair::Result LocalPair::play(Match& m0, Match& m1, Transport& l0, Transport
     res.finished = done[0] && done[1];
     res.frames = frames[0];
     res.frames1 = frames[1];
-    for (Rollback* r : rb) {
-        res.desyncs += r->desyncs;
-        res.rollbacks += r->rollbacks;
-        res.max_depth = std::max(res.max_depth, r->max_depth);
-        res.stalls += r->stalls_window + r->stalls_sync;
-        res.bad_packets += r->bad_packets;
+    for (RollbackSession* r : rs) {
+        const SessionStats st = r->stats();
+        res.desyncs += st.desyncs;
+        res.rollbacks += st.rollbacks;
+        res.max_depth = std::max(res.max_depth, st.max_depth);
+        res.stalls += st.stalls;
+        res.bad_packets += st.bad_packets;
     }
     res.checksum0 = State::checksum(m0);
     res.checksum1 = State::checksum(m1);

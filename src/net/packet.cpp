@@ -1,4 +1,4 @@
-// Rollback packet encoding and strict decoding.
+// Rollback packet encoding and decoding.
 #include "net/packet.h"
 
 #include <algorithm>
@@ -59,9 +59,10 @@ Packet::Status Packet::decode(const Bytes& b, Packet& out) {
             const size_t n = b[5];
             if (n == 0) return Status::malformed;
             if (n > size_t(MAX_SEND)) return Status::oversized;
-            const size_t need = INPUT_BASE + 2 * n;
-            if (b.size() < need) return Status::truncated;
-            if (b.size() > need) return Status::oversized;
+            // Bytes past the kind's own fields are a newer peer's additions: ignored.
+            if (b.size() < INPUT_BASE + 2 * n) return Status::truncated;
+            // The advantage is sent clamped to -127..127: -128 comes from no peer of ours.
+            if (b[14 + 2 * n] == 0x80) return Status::malformed;
             out = Packet{};
             out.kind = kind;
             out.start = get32(b, 1);
@@ -74,7 +75,6 @@ Packet::Status Packet::decode(const Bytes& b, Packet& out) {
         }
         case KIND_CHECKSUM:
             if (b.size() < CHECKSUM_SIZE) return Status::truncated;
-            if (b.size() > CHECKSUM_SIZE) return Status::oversized;
             out = Packet{};
             out.kind = kind;
             out.frame = get32(b, 1);
@@ -83,7 +83,6 @@ Packet::Status Packet::decode(const Bytes& b, Packet& out) {
         case KIND_PING:
         case KIND_PONG:
             if (b.size() < PING_SIZE) return Status::truncated;
-            if (b.size() > PING_SIZE) return Status::oversized;
             out = Packet{};
             out.kind = kind;
             out.value = get32(b, 1);

@@ -23,8 +23,8 @@ struct Packet {
         ok,
         empty,       // nothing to read: ignored
         truncated,   // shorter than its kind needs
-        oversized,   // longer than its kind allows, or more frames than MAX_SEND
-        malformed,   // a field out of its range (n of 0)
+        oversized,   // more frames than MAX_SEND
+        malformed,   // a field out of its range (n of 0, an advantage of -128)
         unknown,     // a kind this build does not speak
     };
 
@@ -46,7 +46,8 @@ struct Packet {
     static Bytes ping(uint32_t tick);
     static Bytes pong(uint32_t tick);
 
-    // Reads one datagram whole: every length is exact, n must be 1..MAX_SEND.
+    // Reads one datagram: it must hold at least its kind's fields (INPUT 15 + 2n bytes, n 1..MAX_SEND);
+    // bytes beyond them are ignored, so a newer peer that appends fields is still understood.
     static Status decode(const Bytes& b, Packet& out);
 };
 

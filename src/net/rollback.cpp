@@ -10,10 +10,6 @@
 
 namespace velmora {
 
-namespace {
-bool inert(const Match& m) { return m.phase == Phase::seal || m.phase == Phase::over; }
-}  // namespace
-
 Rollback::Rollback(Match& m_, int side_, Transport& tr_, int64_t delay_, int64_t max_rb_)
     : m(m_), side(side_ & 1), tr(tr_), delay(std::clamp<int64_t>(delay_, 0, MAX_DELAY)),
       max_rb(std::clamp<int64_t>(max_rb_, 1, MAX_LIMIT)) {
@@ -44,6 +40,7 @@ Rollback::StepResult Rollback::advance(int64_t bits) {
         _snapshot(sim_f);
         _step(sim_f, false);
         sim_f += 1;
+        out_.stepped = 1;
     }
     _send();
     _checksums_and_prune();
@@ -120,7 +117,7 @@ void Rollback::_handle(const Bytes& d) {
         // Short datagrams and other kinds go without a trace in the log; they are only counted.
         case Packet::Status::truncated: bad_packets += 1; return;
         case Packet::Status::unknown: bad_packets += 1; return;
-        case Packet::Status::oversized: bad_packets += 1; _bad("oversized"); return;
+        case Packet::Status::oversized: bad_packets += 1; _bad("too many frames"); return;
         case Packet::Status::malformed: bad_packets += 1; _bad("malformed"); return;
     }
     bool ok = true;
@@ -225,7 +222,7 @@ void Rollback::_snapshot(int64_t f) {
 }
 
 void Rollback::_note_end(int64_t f) {
-    if (end_f < 0 && inert(m)) end_f = f;
+    if (end_f < 0 && match_ended(m)) end_f = f;
 }
 
 void Rollback::_step(int64_t f, bool resim) {

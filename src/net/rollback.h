@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/packet.h"
+#include "net/session.h"
 #include "net/state.h"
 #include "net/transport.h"
 #include "sim/fight_event.h"
@@ -41,16 +42,10 @@ public:
         std::string text;
         FightEvent e;
     };
-    struct Retracted {
-        int64_t f = 0;
-        FightEvent e;
-    };
-    struct StepResult {
-        std::vector<FightEvent> events;
-        std::vector<Retracted> retracted;
-        bool stalled = false;
-        bool rolled = false;
-    };
+    // What a tick returns is the session tick itself: events, retracted, stalled, rolled, and
+    // stepped (1 when a new frame was simulated).
+    using Retracted = RetractedEvent;
+    using StepResult = SessionTick;
 
     // delay is kept within 0..MAX_DELAY, max_rb within 1..MAX_LIMIT.
     Rollback(Match& m, int side, Transport& tr, int64_t delay = 2, int64_t max_rb = 8);
@@ -120,8 +115,8 @@ public:
 
     // The first frame after whose step the match was inert ("seal" or "over"); -1 while it runs.
     int64_t end_f = -1;
-    // Datagrams dropped as hostile or broken: truncated, oversized, unknown kind, out of window,
-    // implausible ack, frame or pong, or beyond MAX_DATAGRAMS in one tick.
+    // Datagrams dropped as hostile or broken: truncated, too many frames, a field out of range,
+    // unknown kind, out of window, implausible ack, frame or pong, or beyond MAX_DATAGRAMS in one tick.
     int64_t bad_packets = 0;
 
 private:

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "sim/fight_event.h"
+#include "sim/match.h"
 
 namespace velmora {
-
-class Match;
 
 // An event presented earlier that a re-simulation did not produce again.
 struct RetractedEvent {
@@ -31,17 +30,27 @@ struct SessionStats {
     int64_t desyncs = 0;      // checksum mismatches, and rollbacks that found no snapshot
     int64_t rollbacks = 0;    // re-simulations
     int64_t max_depth = 0;    // frames of the deepest re-simulation
-    int64_t stalls = 0;       // ticks that stepped nothing
+    int64_t stalls = 0;       // ticks of play that stepped nothing
     int64_t bad_packets = 0;  // datagrams dropped as hostile or broken
 };
+
+// The match is inert ("seal" or "over"): further steps change nothing.
+inline bool match_ended(const Match& m) { return m.phase == Phase::seal || m.phase == Phase::over; }
 
 class Session {
 public:
     virtual ~Session() = default;
 
-    // One fixed tick. in0 and in1 are the words of the sides played on this machine; a side played
-    // elsewhere (the peer, a recording) ignores its word.
+    // One fixed tick of play. in0 and in1 are the words of the sides played on this machine; a side
+    // played elsewhere (the peer, a recording) ignores its word.
     virtual SessionTick tick(int64_t in0, int64_t in1) = 0;
+    // A tick off the fight screen (intro, round break, results): no input and no new frame, but an
+    // online session still exchanges its packets. Offline kinds have nothing to do.
+    virtual SessionTick poll() {
+        SessionTick t;
+        t.stalled = true;
+        return t;
+    }
     // The match ended and every machine agrees on its final state: the round may end.
     virtual bool round_over() const = 0;
     virtual SessionStats stats() const = 0;

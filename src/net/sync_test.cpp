@@ -12,12 +12,13 @@ std::vector<std::string> texts(const std::vector<FightEvent>& evs) {
 }
 }  // namespace
 
-void SyncTest::advance(int64_t in0, int64_t in1) {
+std::vector<FightEvent> SyncTest::advance(int64_t in0, int64_t in1) {
     Frame& fr = hist_[frame];
     State::save_into(m, fr.before);
     fr.in0 = in0;
     fr.in1 = in1;
-    fr.events = texts(m.step(in0, in1));
+    std::vector<FightEvent> first = m.step(in0, in1);
+    fr.events = texts(first);
     fr.cs_after = State::checksum(m);
     frame += 1;
 
@@ -36,6 +37,7 @@ void SyncTest::advance(int64_t in0, int64_t in1) {
         }
     }
     while (!hist_.empty() && hist_.begin()->first < frame - depth) hist_.erase(hist_.begin());
+    return first;
 }
 
 }  // namespace velmora

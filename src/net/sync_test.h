@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/state.h"
+#include "sim/fight_event.h"
 
 namespace velmora {
 
@@ -15,8 +16,9 @@ class SyncTest {
 public:
     SyncTest(Match& m, int64_t depth) : m(m), depth(depth < 1 ? 1 : depth) {}
 
-    // One new frame with these input words, then the rollback of `depth` frames.
-    void advance(int64_t in0, int64_t in1);
+    // One new frame with these input words, then the rollback of `depth` frames. Returns the new
+    // frame's events as its first run made them.
+    std::vector<FightEvent> advance(int64_t in0, int64_t in1);
 
     Match& m;
     int64_t depth = 1;

@@ -97,7 +97,7 @@ public:
     // ---- roster ----
     static const std::map<std::string, RosterEntry, std::less<>> FIGHTERS;
     static const std::vector<std::string> ORDER;                        // the thirteen selectable ids
-    static const std::map<std::string, Color, std::less<>> ELEMENT_COLOR;
+    static const std::map<std::string, Rgb, std::less<>> ELEMENT_COLOR;
 
     // Roster entry of a fighter id; nullptr for an id outside the roster.
     static const RosterEntry* fighter(std::string_view id);
@@ -106,7 +106,7 @@ public:
     // All nineteen roster ids: the selectable ones, then the bosses, then the shades.
     static const std::vector<std::string>& all_ids();
     // Colour of an element; white for an unknown element.
-    static Color element_color(std::string_view element);
+    static Rgb element_color(std::string_view element);
 
     // ---- move tables ----
     // Every key's default; a table row writes only what differs (the same as MoveRecord{}).

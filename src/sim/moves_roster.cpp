@@ -66,13 +66,13 @@ const std::map<std::string, RosterEntry, std::less<>> Moves::FIGHTERS = {
 const std::vector<std::string> Moves::ORDER = {
     "kapi", "bao", "mei", "zui", "kalari", "lin", "yong", "long", "she", "ba", "wu", "ying", "tai"};
 
-const std::map<std::string, Color, std::less<>> Moves::ELEMENT_COLOR = {
-    {"metal", Color{1.0, 0.9, 0.5}},
-    {"fire", Color{1.0, 0.45, 0.15}},
-    {"wood", Color{0.55, 1.0, 0.4}},
-    {"water", Color{0.4, 0.78, 1.0}},
-    {"air", Color{0.85, 0.95, 1.0}},
-    {"earth", Color{0.85, 0.6, 0.3}},
+const std::map<std::string, Rgb, std::less<>> Moves::ELEMENT_COLOR = {
+    {"metal", Rgb{1.0, 0.9, 0.5}},
+    {"fire", Rgb{1.0, 0.45, 0.15}},
+    {"wood", Rgb{0.55, 1.0, 0.4}},
+    {"water", Rgb{0.4, 0.78, 1.0}},
+    {"air", Rgb{0.85, 0.95, 1.0}},
+    {"earth", Rgb{0.85, 0.6, 0.3}},
 };
 
 namespace {
@@ -92,9 +92,9 @@ const std::vector<std::string>& Moves::order() { return ORDER; }
 
 const std::vector<std::string>& Moves::all_ids() { return ALL_IDS; }
 
-Color Moves::element_color(std::string_view element) {
+Rgb Moves::element_color(std::string_view element) {
     auto it = ELEMENT_COLOR.find(element);
-    return it == ELEMENT_COLOR.end() ? Color{} : it->second;
+    return it == ELEMENT_COLOR.end() ? Rgb{} : it->second;
 }
 
 }  // namespace velmora

@@ -7,9 +7,9 @@
 
 namespace velmora {
 
-struct Color {
+struct Rgb {
     double r = 1.0, g = 1.0, b = 1.0;
-    bool operator==(const Color&) const = default;
+    bool operator==(const Rgb&) const = default;
 };
 
 struct RosterEntry {
@@ -23,7 +23,7 @@ struct RosterEntry {
     int64_t speed = 0;       // startup offset in frames
     double weight = 1.0;
     std::string element{};
-    Color color{};
+    Rgb color{};
     double height = 1.7;
     bool staff = false;
     bool boss = false;

@@ -9,42 +9,11 @@
 #include "net_fixture.h"
 
 using namespace velmora;
+using velmora::test::decoded;
 using velmora::test::fresh_match;
+using velmora::test::Side;
 
 namespace {
-
-struct FakeLink : Transport {
-    std::vector<Bytes> sent;
-    std::vector<Bytes> inbox;
-    void send(const Bytes& b) override { sent.push_back(b); }
-    std::vector<Bytes> poll() override {
-        std::vector<Bytes> out;
-        out.swap(inbox);
-        return out;
-    }
-    bool is_open() const override { return true; }
-};
-
-std::vector<Packet> decoded(const std::vector<Bytes>& sent, uint8_t kind) {
-    std::vector<Packet> out;
-    for (const auto& b : sent) {
-        Packet p;
-        if (Packet::decode(b, p) == Packet::Status::ok && p.kind == kind) out.push_back(p);
-    }
-    return out;
-}
-
-// One side of a session with a scripted peer on a fake link.
-struct Side {
-    Match m = fresh_match();
-    FakeLink link;
-    Rollback rb;
-    explicit Side(int side = 0, int64_t delay = 2) : rb(m, side, link, delay) {}
-    // The peer's inputs for frames start.. (ack and frame plausible for a peer in step with us).
-    void feed(int64_t start, std::vector<uint16_t> words, int64_t adv = 0) {
-        link.inbox.push_back(Packet::input(start, words, rb.local_last + 1, rb.sim_f, adv));
-    }
-};
 
 // Everything a packet may change in a session but the counters of bad packets.
 std::string fingerprint(const Rollback& r) {
@@ -99,7 +68,6 @@ TEST(Packet, EncodeDecodeTable) {
     using S = Packet::Status;
     auto with = [](Bytes b, size_t at, uint8_t v) { b[at] = v; return b; };
     auto cut = [](Bytes b, size_t n) { b.resize(n); return b; };
-    auto grow = [](Bytes b) { b.push_back(0); return b; };
     Bytes n41 = Packet::input(0, forty, 0, 0, 0);
     n41[5] = 41;
     n41.insert(n41.end() - 9, {0, 0});
@@ -108,17 +76,36 @@ TEST(Packet, EncodeDecodeTable) {
         {"empty", {}, S::empty},
         {"input truncated header", cut(in1, 14), S::truncated},
         {"input truncated words", cut(Packet::input(0, {1, 2, 3}, 0, 0, 0), 18), S::truncated},
-        {"input one byte long", grow(in1), S::oversized},
         {"input n 41", n41, S::oversized},
         {"input n 0", with(in1, 5, 0), S::malformed},
+        {"input advantage -128", with(in1, 16, 0x80), S::malformed},
         {"checksum truncated", cut(Packet::checksum(30, 1), 8), S::truncated},
-        {"checksum long", grow(Packet::checksum(30, 1)), S::oversized},
         {"ping truncated", cut(Packet::ping(10), 4), S::truncated},
-        {"pong long", grow(Packet::pong(10)), S::oversized},
         {"unknown kind", Bytes{9, 0, 0, 0, 0}, S::unknown},
         {"control tag", Bytes{255, '{', '}'}, S::unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(Packet::decode(c.b, p), c.want) << c.what;
+
+    // Every kind is read by its own fields: what a newer peer appends is ignored, and the extreme
+    // advantages that can be sent still read back.
+    auto same = [](const Packet& a, const Packet& b) {
+        return a.kind == b.kind && a.start == b.start && a.words == b.words && a.ack == b.ack &&
+               a.sim_f == b.sim_f && a.adv == b.adv && a.frame == b.frame && a.value == b.value;
+    };
+    for (const Bytes& exact : {in1, Packet::input(9, forty, 4, 8, -127), Packet::checksum(30, 1), Packet::ping(10),
+                               Packet::pong(20)}) {
+        Packet want;
+        ASSERT_EQ(Packet::decode(exact, want), S::ok);
+        for (size_t extra : {1, 7, 300}) {
+            Bytes longer = exact;
+            longer.resize(exact.size() + extra, 0x80);
+            Packet got;
+            ASSERT_EQ(Packet::decode(longer, got), S::ok) << "kind " << int(exact[0]) << " +" << extra;
+            EXPECT_TRUE(same(got, want)) << "kind " << int(exact[0]) << " +" << extra;
+        }
+    }
+    ASSERT_EQ(Packet::decode(Packet::input(2, {1}, 2, 1, -300), p), S::ok);
+    EXPECT_EQ(p.adv, -127);
 }
 
 TEST(Rollback, FirstInputPacketCarriesFrameDelayAndBitsAreCut) {
@@ -180,7 +167,7 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
     const Case cases[] = {
         {"truncated input", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b.pop_back(); return b; }(), true},
         {"truncated ping", Bytes{Packet::KIND_PING, 10, 0}, true},
-        {"input with a trailing byte", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b.push_back(0); return b; }()},
+        {"input with an advantage of -128", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b[16] = 0x80; return b; }()},
         {"input of 41 frames", n41},
         {"input of 0 frames", [&] { Bytes b = Packet::input(rc + 1, {5}, ll, 5, 0); b[5] = 0; return b; }()},
         {"input beyond the window", Packet::input(rc + 1 + probe.rb.window(), {5}, ll, 5, 0)},
@@ -220,6 +207,33 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
     f.rb.poll();
     EXPECT_EQ(f.rb.bad_packets, 5);
     EXPECT_EQ(decoded(f.link.sent, Packet::KIND_PONG).size(), Rollback::MAX_DATAGRAMS);
+}
+
+TEST(Rollback, FieldsAppendedByANewerPeerAreIgnored) {
+    // The same peer traffic, once as this build sends it and once with bytes appended to every
+    // datagram: both sessions end in the same state, having sent the same, with nothing refused.
+    Side plain, newer;
+    for (int t = 0; t < 70; ++t) {
+        std::vector<Bytes> in = {Packet::input(plain.rb.remote_conf + 1, {uint16_t(t % 3 == 0 ? Match::LEFT : 0)},
+                                               plain.rb.local_last + 1, plain.rb.sim_f, t % 5 - 2)};
+        if (t % 10 == 3) in.push_back(Packet::ping(uint32_t(t)));
+        if (t % 10 == 7) in.push_back(Packet::pong(uint32_t(t / 10 * 10)));
+        if (t == 45) in.push_back(Packet::checksum(30, 0x1234));
+        for (const Bytes& d : in) {
+            plain.link.inbox.push_back(d);
+            Bytes longer = d;
+            longer.insert(longer.end(), {0x80, 0xff, 0, 7});
+            newer.link.inbox.push_back(longer);
+        }
+        plain.rb.advance(t % 4 == 0 ? Match::LP : 0);
+        newer.rb.advance(t % 4 == 0 ? Match::LP : 0);
+    }
+    EXPECT_EQ(plain.rb.bad_packets, 0);
+    EXPECT_EQ(newer.rb.bad_packets, 0);
+    EXPECT_GT(plain.rb.rtt, 0.0);
+    EXPECT_EQ(plain.rb.desyncs, 1);   // the made-up checksum was compared
+    EXPECT_EQ(fingerprint(newer.rb), fingerprint(plain.rb));
+    EXPECT_EQ(newer.link.sent, plain.link.sent);
 }
 
 TEST(Rollback, RepeatedAndReorderedInputsChangeNoStoredWord) {

@@ -154,10 +154,10 @@ TEST(Roster, SpotEntries) {
 }
 
 TEST(Roster, ElementColourFallsBackToWhite) {
-    EXPECT_EQ(Moves::element_color("fire"), (Color{1.0, 0.45, 0.15}));
-    EXPECT_EQ(Moves::element_color("earth"), (Color{0.85, 0.6, 0.3}));
-    EXPECT_EQ(Moves::element_color("plasma"), (Color{1.0, 1.0, 1.0}));
-    EXPECT_EQ(Moves::element_color(""), (Color{1.0, 1.0, 1.0}));
+    EXPECT_EQ(Moves::element_color("fire"), (Rgb{1.0, 0.45, 0.15}));
+    EXPECT_EQ(Moves::element_color("earth"), (Rgb{0.85, 0.6, 0.3}));
+    EXPECT_EQ(Moves::element_color("plasma"), (Rgb{1.0, 1.0, 1.0}));
+    EXPECT_EQ(Moves::element_color(""), (Rgb{1.0, 1.0, 1.0}));
     EXPECT_EQ(Moves::ELEMENT_COLOR.size(), 6u);
 }
 

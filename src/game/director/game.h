@@ -1,0 +1,358 @@
+// The game director: the root object of the running game. It owns every long-lived layer (shader
+// keeper, quality governor, arena, camera, sound, effects, HUD, touch), starts and steps each match
+// through a session, and holds the whole state the HUD paints as plain fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/director/game_services.h"
+#include "platform/app/backend.h"
+#include "platform/io/json.h"
+#include "platform/render/node.h"
+#include "platform/render/scene_math.h"
+#include "sim/fight_event.h"
+#include "sim/fighter_ref.h"
+#include "sim/rng.h"
+
+namespace velmora {
+
+class App;
+class Input;
+class Camera;
+class Match;
+class Bot;
+class Seal;
+class Souls;
+class Story;
+class Gauntlet;
+class Session;
+class Settings;
+class Quality;
+class Fighter;
+struct InputEvent;
+
+// A timed text on one side of the screen.
+struct Callout {
+    std::string text;
+    int side = -1;          // -1 centre, 0, 1
+    double t = 0.0;         // seconds left
+    double dur = 0.0;
+    std::string key;        // "" or a key that allows one such callout at a time
+    std::string sub;        // a second line or ""
+};
+
+// A damage number of training and trials.
+struct DmgPop {
+    Vec3 p;
+    int64_t n = 0;
+    double born = 0.0;      // seconds of the millisecond clock
+    bool ch = false;        // a counter hit
+};
+
+// A trailer mark: rendered frames since start-up / 60, and what happened.
+struct TrailerMark {
+    double t = 0.0;
+    std::string kind;
+};
+
+// A combo trial row: title, command tokens, wanted move keys, wanted string name.
+struct Trial {
+    std::string title;
+    std::vector<std::string> tokens;
+    std::vector<std::string> keys;
+    std::string name;
+};
+
+struct Vec2d {
+    double x = 0.0, y = 0.0;
+    bool operator==(const Vec2d&) const = default;
+};
+
+// Per-fighter tables key by side, then team index, so a replaced match never meets stale entries.
+struct FighterKey {
+    int64_t side = 0;
+    int64_t index = 0;
+    auto operator<=>(const FighterKey&) const = default;
+};
+
+class Game : public Node {
+public:
+    // ---- constant tables ----
+    static constexpr std::array<std::string_view, 15> TITLE_ITEMS = {
+        "VS CPU  (1 v 1)", "TAG BATTLE  (2 v 2)", "STORY: LEGENDS TOURNAMENT", "2P VERSUS  (2 gamepads)",
+        "ONLINE VERSUS  (beta)", "GAUNTLET (5 FIGHTS)", "TRAINING", "COMBO TRIALS", "TUTORIAL",
+        "WATCH CPU vs CPU", "CONTROLLERS + MAPPING", "HOW TO PLAY", "SETTINGS", "MARTIAL ARTS SCROLLS",
+        "CREDITS"};
+    static constexpr std::array<std::string_view, 5> PAUSE_ITEMS = {"RESUME", "MOVE LIST", "HOW TO PLAY",
+                                                                    "SETTINGS", "QUIT TO TITLE"};
+    static constexpr std::array<std::string_view, 5> ONLINE_ITEMS = {"HOST 1 v 1", "HOST TAG  (2 v 2)",
+                                                                     "JOIN A ROOM", "WATCH A ROOM", "BACK"};
+    static constexpr std::array<std::string_view, 3> RESULT_ITEMS = {"REMATCH", "CHARACTER SELECT", "TITLE"};
+    static constexpr std::array<std::string_view, 3> LEVEL_NAMES = {"EASY", "NORMAL", "HARD"};
+    static constexpr std::string_view CODE_ABC = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    static constexpr int ROUNDS_TO_WIN = 2;
+    static constexpr int MAX_ROUNDS = 5;
+    static constexpr double ROUND_BREAK = 2.2;
+    static constexpr double SOUL_SLIDE = 1.6;
+    static constexpr double INTRO_SHOT = 2.6;
+    static constexpr double WIN_SHOT = 3.4;
+    static constexpr double POP_SEC = 0.9;
+    static constexpr double SMOOTH_FPS = 72.0;
+    static constexpr double SMOOTH_MAX_STEP = 0.5;
+    static constexpr double NAV_DELAY = 0.42;
+    static constexpr double NAV_EVERY = 0.14;
+    static constexpr int CTL_ROWS = 12;
+    static constexpr uint64_t TEST_SEED = 20261031;
+    static constexpr int WARM_FRAMES_BEFORE = 2;   // frames before the keeper pre-warms
+    static constexpr int WARM_FRAMES_AFTER = 3;    // frames after it, before the objects go
+
+    // The director lives in app's scene once added; input is the platform input it reads actions from.
+    // Layers come from `services` (recording stand-ins unless a subsystem supplies its own).
+    Game(App& app, Input& input, GameServices services = {});
+    ~Game() override;
+
+    // Start-up: creates every long-lived layer in order, reads the user arguments, loads and applies
+    // the settings and takes a start-up shortcut. Call once, after the director joined the scene.
+    void start(const std::vector<std::string>& args);
+
+    App* app = nullptr;
+    Input* input = nullptr;
+    GameServices services;
+    std::vector<std::string> args;   // the command-line user arguments given to start()
+
+    // ---- screen, mode, overlay ----
+    std::string screen = "title";
+    std::string mode = "cpu";
+    std::string overlay;
+
+    // ---- fight and match ----
+    Match* m = nullptr;
+    std::array<Bot*, 2> bots = {nullptr, nullptr};
+    std::map<FighterKey, FighterViewService*> views;
+    std::array<std::vector<std::string>, 2> last_teams;
+    bool tag = false;
+    std::array<bool, 2> easy = {true, true};
+    int64_t cpu_level = 1;
+    std::array<int64_t, 2> wins = {0, 0};
+    int64_t round_n = 1;
+    double round_t = 0.0;
+    Seal* seal = nullptr;
+    Seal* seal_main = nullptr;
+    int64_t seal_side = 0;
+    double seal_bot_at = 0.0;
+    std::string finisher;
+    std::string force_fin;
+    double finish_t = 0.0;
+    std::vector<SealsService*> fin_nodes;
+    int64_t rating = 0;
+    Souls* souls = nullptr;
+    Story* story = nullptr;
+    Gauntlet* gauntlet = nullptr;
+    std::string soul_slide_fid;
+    double soul_slide_t = 0.0;
+    bool paused = false;
+    int64_t pause_i = 0;
+
+    // ---- presentation ----
+    Camera* cam = nullptr;
+    double cam_x = 0.0, cam_goal = 0.0, cam_z = 6.2, z_goal = 6.2;
+    double shake = 0.0, last_shake = 0.0;
+    std::map<FighterKey, double> jolt;
+    std::map<FighterKey, Vec2d> prev_pos;
+    double frame_ema = 1.0 / 60.0;
+    bool smooth_on = false;
+    int64_t bench_tick = 0;
+    std::vector<Callout> callouts;
+    std::vector<DmgPop> dmg_pops;
+    std::string train_adv;
+    double train_last = 0.0;
+    std::array<std::string, 2> last_zone;
+    bool warming = false;
+    StageService* stage = nullptr;
+    std::string stage_id;
+    ShaderKeepService* shader_keep = nullptr;
+    Quality* quality = nullptr;
+    HudService* hud = nullptr;
+    TouchService* touch = nullptr;
+    SoundService* sfx = nullptr;
+    VfxService* vfx = nullptr;
+    std::unique_ptr<Settings> settings;
+    Rng rng;
+    bool touch_on = false;
+
+    // ---- menus and screens ----
+    int64_t menu_i = 0, results_i = 0, overlay_i = 0, howto_page = 0;
+    std::vector<std::string> sel;
+    int64_t sel_i = 0;
+    std::vector<std::string> sel2;
+    int64_t sel_i2 = 1;
+    double cine_t = 0.0;
+    int64_t cine_side = 0;
+    std::string cine_line;
+    std::vector<std::pair<std::string, std::string>> story_pages;   // [speaker, text]
+    int64_t story_page = 0;
+    std::string story_after;
+    std::string story_title;
+    std::vector<std::string> story_art;
+    std::string scroll_fid;
+    int64_t scroll_page = 0;
+    std::vector<std::string> scroll_new;
+    int64_t ctl_player = 0;
+    std::string binding;
+    double bind_t = 0.0;
+    std::vector<Trial> trials;
+    int64_t trial_i = 0;
+    std::vector<std::string> trial_hits;
+    std::vector<bool> trial_done;
+    int64_t tut_step = 0;
+    double tut_wait = 0.0;
+    int64_t tut_n = 0;
+    int64_t tut_after = -1;
+    Node* show_view = nullptr;
+    Match* show_m = nullptr;
+    std::string show_fid;
+    double show_t = 0.0;
+    std::vector<std::string> show_plan;
+    std::map<int, int> axis_dir;
+    bool nav_ev = false;
+    double nav_t = 0.0;
+    bool nav_repeat = false;
+
+    // ---- online ----
+    OnlineService* online = nullptr;
+    int64_t online_i = 0;
+    bool online_entry = false;
+    std::string online_kind = "join";
+    std::string online_pending;
+    std::string code_buf;
+    int64_t code_pick = 0;
+    std::string online_msg;
+    bool online_auto = false;
+    Bot* online_bot = nullptr;
+    int64_t spec_f = 0;
+    bool spec_started = false;
+    double leave_t = 0.0;
+
+    // ---- runs and hooks ----
+    bool autoplay = false, shots = false, greybox = false, trailer = false;
+    std::array<std::vector<std::string>, 2> trailer_teams;
+    std::vector<TrailerMark> marks;
+    std::vector<std::string> shot_done;
+    // Set by outside drivers before start().
+    bool test_mode = false;
+    bool smooth_force = false;
+    double frac_override = -1.0;
+    // Named run marks: "select_shots", "online_enet" (role text), "online_rtc", "online_auto_team"
+    // (list of ids), "room_said", and "online_rematch" (--online-rematch).
+    std::map<std::string, Json> run_marks;
+    bool has_mark(const std::string& k) const { return run_marks.count(k) > 0; }
+
+    // The state of the fixed tick: the session the current match steps through (the local one
+    // offline), and the command-line stage pick.
+    Session* session = nullptr;
+    std::string stage_arg;          // the first --stage= text, "" when none
+    bool has_stage_arg = false;
+
+    // ---- queries (HUD, touch layer, effects layer) ----
+    int64_t team_n(int64_t side) const;
+    bool uses_rounds() const;
+    std::string soul_ready() const;
+    bool shows_numbers() const;
+    int64_t team_size() const;
+    int64_t title_rows() const;
+    int64_t pick_count() const;
+    std::vector<std::string> result_items() const;
+    bool scroll_open_ok(const std::string& fid) const;
+    std::vector<std::string> stage_ids() const;
+    std::map<std::string, std::string> stage_names() const;
+    std::array<std::string, 2> pad_names() const;
+    std::string control_for(int player, const std::string& action) const;
+    int key_for(int player, const std::string& action) const;
+    void _open_overlay(const std::string& which);
+    void _crack(Vec3 position, bool wall);
+
+    // ---- match start, clear, warm-up, fixed tick ----
+    void start_match(const std::vector<std::string>& t0, const std::vector<std::string>& t1,
+                     const std::string& md);
+    void _clear_fight();
+    void _warm_shaders();
+    std::array<bool, 2> _easy_pair(const std::string& md) const;
+    OnlineService* _online_node();
+    void _physics_body();
+    void _remember_positions();
+    std::string _pick_stage();
+    // The director's random integer: unsigned, so a modulo never gives a negative index.
+    uint32_t _randi() { return rng.next_u32(); }
+
+    // ---- hooks into later work (signatures fixed; they do nothing yet) ----
+    void _on_event(const FightEvent& e);
+    void _begin_intro(int64_t side);
+    bool _soul_attach(int64_t bits0);
+    void _soul_settle();
+    void _training_tick();
+    void _tut_event(const FightEvent& e);
+    void _tut_tick();
+    int64_t _tut_dummy();
+    bool _round_over();
+    void _begin_seal();
+    void _results();
+    void _online_physics();
+    FighterViewService* _new_view(const std::string& fid);
+    std::string skin_for(int64_t side, const std::string& fid) const;
+    std::vector<std::string> _cpu_team(int64_t n = -1, const std::vector<std::string>& avoid = {});
+    void _to_select();
+    void _mark(const std::string& kind);
+    void _say(const std::string& text, int side, double seconds, const std::string& key = "",
+              const std::string& sub = "");
+    bool _is_pause(const InputEvent& ev) const;
+
+    // Every field of the director's published state as JSON (keys sorted); `names` picks some, empty = all.
+    Json dump(const std::vector<std::string>& names = {}) const;
+    // Whether a user argument equals flag.
+    bool has_arg(std::string_view flag) const;
+    // Fixed ticks that stepped the match (the fight's own clock, for tests and drivers).
+    int64_t ticks_stepped = 0;
+
+    // Lines the director printed ("SHADERS warmed ..."), kept for tests and the director driver.
+    std::vector<std::string> printed;
+    // Where result lines go; standard output when unset (the director driver orders them with its own).
+    std::function<void(const std::string&)> out;
+    // A driver's fixed seed for the director's generator (ignored when negative; test_mode wins).
+    int64_t fixed_seed = -1;
+
+private:
+    void _read_args();
+    void _build_world();
+    void _print(const std::string& line);
+    void _process_frame(double delta);
+    bool _input(const InputEvent& ev);
+    void _note(const char* op, Json args = Json::array());
+    void _replace_match(std::unique_ptr<Match> next);
+    std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
+
+    std::unique_ptr<Match> match_;
+    std::unique_ptr<Session> session_;
+    std::array<std::unique_ptr<Bot>, 2> bots_;
+    std::unique_ptr<Bot> online_bot_;
+    std::unique_ptr<Seal> seal_own_, seal_main_own_;
+    std::unique_ptr<Souls> souls_;
+    std::unique_ptr<Story> story_;
+    std::unique_ptr<Gauntlet> gauntlet_;
+    std::vector<int> app_callbacks_;
+    int input_listener_ = 0;
+    bool started_ = false;
+    bool bench_added_ = false;
+    Size2i last_size_;
+    // Cleared when the director goes, so frame waits it left behind do nothing.
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace velmora

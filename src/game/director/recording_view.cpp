@@ -1,0 +1,13 @@
+// Recording stand-in of a fighter view.
+#include "game/director/recording_view.h"
+
+#include "game/director/call_log.h"
+
+namespace velmora {
+
+void RecordingView::build(const std::string& id) {
+    fid = id;
+    if (log_) log_->add("view", "build", Json::array({id, palette}));
+}
+
+}  // namespace velmora
