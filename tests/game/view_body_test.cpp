@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_instance.h"
 #include "platform/render/texture.h"
+#include "sim/match.h"
 
 namespace velmora {
 namespace {
@@ -196,6 +197,71 @@ TEST(ViewBody, AKnockedOutBodyKneelsOnTheFloor) {
     EXPECT_NEAR(v.pivot(Joint::kn_r)->global_position().y, 0.07f, 0.02f);
     EXPECT_NEAR(v.pivot(Joint::an_l)->global_position().y, 0.02f, 0.03f);
     EXPECT_GT(v.pivot(Joint::an_r)->global_position().y, 0.2f);   // the rear foot tucked up behind
+}
+
+// The director's path: a fighter record in, the body's nodes and materials out.
+TEST(ViewBody, SyncFromTheRecordMovesTheNodesAndMaterials) {
+    Match m;
+    ASSERT_TRUE(m.setup({"kapi"}, {"bao"}, true, true));
+    Fighter& f = m.cur(1);
+    f.wear.arms = 0.8;   // stage 3: shattered
+    f.evolved = 0;
+    FighterView v;
+    v.build(f.id);
+    std::vector<std::string> shattered = v.sync(f, 1.0 / 60.0, 120.0);
+    EXPECT_EQ(shattered, (std::vector<std::string>{"arms"}));
+    EXPECT_TRUE(v.sync(f, 1.0 / 60.0, 120.0).empty());
+    EXPECT_EQ(v.max_stage(), 3);
+
+    // The view stands on the record, turned along its facing; every pivot shows its spring's angle.
+    const ViewState& st = v.state();
+    EXPECT_EQ(v.position, Vec3(float(f.x), 0, 0));
+    const Quat yaw = Quat::axis_angle({0, 1, 0}, float(st.looks.yaw));
+    EXPECT_NEAR(v.rotation.y, yaw.y, 1e-6);
+    EXPECT_NEAR(v.rotation.w, yaw.w, 1e-6);
+    for (Joint j : {Joint::sh_l, Joint::kn_r, Joint::spine}) {
+        double a = v.pose().cur[idx(j)] + (j == Joint::sh_l ? st.looks.tremble : 0.0);
+        const Quat q = Quat::axis_angle({0, 0, 1}, float(a));
+        EXPECT_NEAR(v.pivot(j)->rotation.z, q.z, 1e-6) << JOINT_NAMES[idx(j)];
+        EXPECT_NEAR(v.pivot(j)->rotation.w, q.w, 1e-6);
+    }
+    EXPECT_NEAR(v.pivot(PIVOT_HIPS)->position.y, v.pose().rig.hips_y, 1e-6);
+    // Shattered arms lose their bracers; the others keep their plates.
+    for (MeshInstance* p : v.armour()[body::zi(Z::arms)]) EXPECT_FALSE(p->visible);
+    for (MeshInstance* p : v.armour()[body::zi(Z::torso)]) EXPECT_TRUE(p->visible);
+    expect_col(v.mats()[body::zi(Z::arms)]->albedo, st.looks.zones[body::zi(Z::arms)].albedo);
+    // With 120 chi the hands glow in the element colour.
+    StandardMaterial& hand = mat_of(v.hands()[0]);
+    EXPECT_TRUE(hand.emission_enabled);
+    expect_col(hand.emission, v.elem_col());
+
+    // A hit: the struck zone glows white, the body jolts away, the face turns to pain.
+    v.hit_flash("head", -1, "heavy");
+    f.set_state(FighterState::hitstun);
+    v.sync(f, 0.02, 0.0);
+    StandardMaterial& head = *v.mats()[body::zi(Z::head)];
+    EXPECT_TRUE(head.emission_enabled);
+    expect_col(head.emission, {1, 1, 1});
+    EXPECT_NEAR(v.position.x, float(f.x - 0.045), 1e-6);
+    EXPECT_EQ(v.face_mat()->albedo_texture, v.face(Expr::hurt));
+    EXPECT_TRUE(v.face_mat()->emission_enabled);
+
+    // A super's startup swells the striking arms' primitives and the chest pivot.
+    f.set_state(FighterState::attack);
+    f.move = f.find_move("super");
+    ASSERT_NE(f.move, nullptr);
+    f.move_frame = f.move->startup;
+    v.sync(f, 1.0 / 60.0, 0.0);
+    const float flex = float(1 + (f.move->limb == Limb::leg ? 0.0 : 0.3));
+    EXPECT_NEAR(v.zone_meshes()[body::zi(Z::arms)][0]->scale.x, flex, 1e-6);
+    EXPECT_EQ(v.zone_meshes()[body::zi(Z::arms)][0]->scale.y, 1.f);
+    EXPECT_NEAR(v.pivot(Joint::chest)->scale.x, 1.06f, 1e-6);
+    // The act is passed on: a victory pose raises the rear arm.
+    f.move = nullptr;
+    f.set_state(FighterState::idle);
+    v.act = "win";
+    v.sync(f, 1.0 / 60.0, 0.0);
+    EXPECT_GT(v.pose().target[idx(Joint::sh_r)], 2.8);
 }
 
 TEST(ViewFaces, ExpressionsDifferOnlyInBrowsEyesAndMouth) {

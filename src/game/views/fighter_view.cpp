@@ -74,10 +74,10 @@ Quat hinge(double a) { return Quat::axis_angle({0, 0, 1}, float(a)); }
 
 }  // namespace
 
-void FighterView::build(std::string_view id) {
+void FighterView::build(const std::string& id) {
     if (root_) return;   // a body is built once
     const BodyLook look = BodyLook::of(id, palette);
-    if (!look.data) std::fprintf(stderr, "views: unknown fighter id \"%.*s\", built plain\n", int(id.size()), id.data());
+    if (!look.data) std::fprintf(stderr, "views: unknown fighter id \"%.64s\", built plain\n", id.c_str());
     st_.setup(id, look);
     st_.solver.tripo = tripo();
     st_.solver.layer_on = layer_on();
@@ -142,8 +142,10 @@ void FighterView::build(std::string_view id) {
     }
 }
 
-ZoneList FighterView::sync(const Fighter& f, double delta, double team_chi) {
-    return sync_input(read_view_input(f), delta, team_chi);
+std::vector<std::string> FighterView::sync(const Fighter& f, double delta, double team_chi) {
+    std::vector<std::string> out;
+    for (body::Zone z : sync_input(read_view_input(f), delta, team_chi)) out.emplace_back(body::to_text(z));
+    return out;
 }
 
 ZoneList FighterView::sync_input(const ViewInput& in, double delta, double team_chi) {
@@ -154,8 +156,8 @@ ZoneList FighterView::sync_input(const ViewInput& in, double delta, double team_
     return out;
 }
 
-void FighterView::hit_flash(std::string_view zone, double dir, std::string_view tier) {
-    st_.hit_flash(body::parse_zone(zone), dir, body::parse_tier(tier));
+void FighterView::hit_flash(const std::string& zone, int dir, const std::string& tier) {
+    st_.hit_flash(body::parse_zone(zone), double(dir), body::parse_tier(tier));
 }
 
 void FighterView::_apply() {

@@ -1,7 +1,8 @@
 // The visible body of one fighter: a scene node with a jointed body of primitives, masks, armour and
-// colours, posed every rendered frame from the fighter record. The director makes one per fighter,
-// sets `palette` (and `act` when it likes), calls build(id), adds it to the scene and then calls
-// sync() once per rendered frame, hit_flash() per hit and max_stage() when it needs the worst wear.
+// colours, posed every rendered frame from the fighter record. The director makes one per fighter
+// (through its view service), sets `palette` (and `act` when it likes), calls build(id), adds it to
+// the scene and then calls sync() once per rendered frame, hit_flash() per hit and max_stage() when
+// it needs the worst wear.
 #pragma once
 
 #include <array>
@@ -11,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/director/view_service.h"
 #include "game/views/view_state.h"
-#include "platform/render/node.h"
 
 namespace velmora {
 
@@ -21,14 +22,11 @@ class MeshInstance;
 class StandardMaterial;
 class Texture;
 
-class FighterView : public Node {
+// `palette` (set before build: 1 takes the alternate colours) and `act` ("" in play, "intro" or "win"
+// in the cinematics; may change at any time) come with the service.
+class FighterView : public FighterViewService {
 public:
-    FighterView() : Node("fighter_view") {}
-
-    // Set before build: 1 takes the alternate colours.
-    int palette = 0;
-    // "" in play, "intro" or "win" in the cinematics; may change at any time.
-    std::string act;
+    FighterView() : FighterViewService("fighter_view") {}
 
     // Marks the director keeps on the view: where a finishing cinematic started it, the step a
     // benched view has not yet been synced with, and the point of the current strike's trail (none
@@ -37,19 +35,21 @@ public:
     double bench_dt = 0;
     std::optional<Vec3> trail_pos;
 
+    // Every body offers the alternate palette.
+    bool has_palette_choice() const override { return true; }
     // Builds the body of roster fighter `id` once.
-    void build(std::string_view id);
+    void build(const std::string& id) override;
 
     // One rendered frame from the fighter record: delta is the scaled frame step (0 while paused),
-    // team_chi the side's chi. Returns the zones whose armour shattered on this frame.
-    ZoneList sync(const Fighter& f, double delta, double team_chi = 0.0);
+    // team_chi the side's chi. Returns the zones whose armour shattered on this frame, in zone order.
+    std::vector<std::string> sync(const Fighter& f, double delta, double team_chi = 0.0) override;
     // The same from values already read off a record (tools, tests).
     ZoneList sync_input(const ViewInput& in, double delta, double team_chi = 0.0);
 
     // dir is the attacker's facing (the view jolts away from it), 0 for a flash alone.
-    void hit_flash(std::string_view zone, double dir = 0.0, std::string_view tier = "");
+    void hit_flash(const std::string& zone, int dir = 0, const std::string& tier = "") override;
     double recoil_x() const { return st_.recoil_x(); }
-    int64_t max_stage() const { return st_.max_stage(); }
+    int max_stage() const override { return static_cast<int>(st_.max_stage()); }
     static Rgb alt_color(Rgb c) { return velmora::alt_color(c); }
 
     // Hooks for a derived body: an auto-rigged model, its style layer, and a body that grounds its own

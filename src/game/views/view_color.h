@@ -1,17 +1,13 @@
-// Colours of the fighter views in doubles, with the mixing, lightening and hue operations the looks use.
-// Kept free of the renderer's and the simulation's colour types so that the pose and look maths can be
-// tested (and driven) without either.
+// The colour operations of the fighter views (mixing, lightening, hue), in doubles on the roster's
+// colour record, so that the look maths runs without the renderer.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
-namespace velmora {
+#include "sim/roster_entry.h"   // Rgb
 
-struct Rgb {
-    double r = 1.0, g = 1.0, b = 1.0;
-    bool operator==(const Rgb&) const = default;
-};
+namespace velmora {
 
 inline double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
