@@ -226,6 +226,12 @@ TEST(ViewBody, SyncFromTheRecordMovesTheNodesAndMaterials) {
         EXPECT_NEAR(v.pivot(j)->rotation.w, q.w, 1e-6);
     }
     EXPECT_NEAR(v.pivot(PIVOT_HIPS)->position.y, v.pose().rig.hips_y, 1e-6);
+    // Drawn between ticks: a quarter tick after a 0.04 m step it stands 0.03 m back; a jump stays put.
+    v.draw_back(f.x - 0.04, 0.0, 0.25);
+    EXPECT_NEAR(v.position.x, float(f.x - 0.03), 1e-6);
+    v.sync(f, 1.0 / 60.0, 120.0);
+    v.draw_back(f.x - 0.7, 0.0, 0.25);
+    EXPECT_NEAR(v.position.x, float(f.x), 1e-6);
     // Shattered arms lose their bracers; the others keep their plates.
     for (MeshInstance* p : v.armour()[body::zi(Z::arms)]) EXPECT_FALSE(p->visible);
     for (MeshInstance* p : v.armour()[body::zi(Z::torso)]) EXPECT_TRUE(p->visible);

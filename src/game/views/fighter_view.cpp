@@ -156,6 +156,12 @@ ZoneList FighterView::sync_input(const ViewInput& in, double delta, double team_
     return out;
 }
 
+void FighterView::draw_back(double prev_x, double prev_y, double frac) {
+    const ViewState::Offset o = ViewState::smooth_back(prev_x, prev_y, st_.rec_x, st_.rec_y, frac);
+    position.x += float(o.x);
+    position.y += float(o.y);
+}
+
 void FighterView::hit_flash(const std::string& zone, int dir, const std::string& tier) {
     st_.hit_flash(body::parse_zone(zone), double(dir), body::parse_tier(tier));
 }

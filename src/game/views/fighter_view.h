@@ -28,6 +28,10 @@ class FighterView : public FighterViewService {
 public:
     FighterView() : FighterViewService("fighter_view") {}
 
+    // The default guard and the knockdown's rise, as the clip choice and the key poses read them.
+    static inline const JointAngles& GUARD = PoseSolver::GUARD;
+    static constexpr int64_t GETUP_FRAMES = PoseSolver::GETUP_FRAMES;
+
     // Marks the director keeps on the view: where a finishing cinematic started it, the step a
     // benched view has not yet been synced with, and the point of the current strike's trail (none
     // on the procedural body).
@@ -45,6 +49,11 @@ public:
     std::vector<std::string> sync(const Fighter& f, double delta, double team_chi = 0.0) override;
     // The same from values already read off a record (tools, tests).
     ZoneList sync_input(const ViewInput& in, double delta, double team_chi = 0.0);
+
+    // Draws the view between ticks, after sync: back along the step from (prev_x, prev_y), the record's
+    // place before the latest tick, to where sync put it, by 1 - frac; a step of 0.5 m or more (a
+    // teleport, a reset) is drawn at once.
+    void draw_back(double prev_x, double prev_y, double frac);
 
     // dir is the attacker's facing (the view jolts away from it), 0 for a flash alone.
     void hit_flash(const std::string& zone, int dir = 0, const std::string& tier = "") override;

@@ -49,6 +49,8 @@ ZoneList ViewState::sync(const ViewInput& f, double delta, double team_chi) {
 
     // 3. Place, with the recoil of the last hit.
     recoil_t += delta;
+    rec_x = f.x;
+    rec_y = f.y;
     looks.x = f.x + recoil_x();
     looks.y = f.y;
     looks.z = zoff;

@@ -80,6 +80,7 @@ public:
     std::optional<body::Zone> flash_zone;   // none: a flash on a zone the body does not have
     double recoil_dir = 0, recoil_amp = 0, recoil_t = 99;
     double zoff = 0;
+    double rec_x = 0, rec_y = 0;   // the record's place at the last sync
     std::array<int64_t, body::ZONE_COUNT> shown_stage{};
     Expr expr = Expr::fierce;
     ViewLooks looks;
