@@ -41,7 +41,7 @@ std::optional<Zone> parse_zone(std::string_view s) {
     return std::nullopt;
 }
 
-Tier parse_tier(std::string_view s) { return s == "other" ? Tier::other : find_name(TIER_NAMES, s, Tier::other); }
+Tier parse_tier(std::string_view s) { return find_name(TIER_NAMES, s, Tier::other); }
 std::string_view to_text(Tier t) { return TIER_NAMES[static_cast<size_t>(t)]; }
 
 Limb parse_limb(std::string_view s) {
@@ -58,9 +58,7 @@ Height parse_height(std::string_view s) {
     return Height::other;
 }
 
-ReactKind parse_react(std::string_view s) {
-    return s == "other" ? ReactKind::other : find_name(REACT_NAMES, s, ReactKind::other);
-}
+ReactKind parse_react(std::string_view s) { return find_name(REACT_NAMES, s, ReactKind::other); }
 std::string_view to_text(ReactKind k) { return REACT_NAMES[static_cast<size_t>(k)]; }
 
 }  // namespace body
