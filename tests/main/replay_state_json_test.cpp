@@ -31,11 +31,9 @@ TEST(StateJson, DumpsEveryFieldUnderItsName) {
     ASSERT_EQ(st["fighters"].size(), 3u);
     const json& f = st["fighters"][0];
     std::set<std::string> want;
-    visit_fields(m.cur(0), [&](const char* n, const auto&) { want.insert(n); });
+    for_each_field<Fighter>([&](const auto& fl) { want.insert(std::string(fl.name)); });
     want.erase("data");
     want.erase("moves");
-    want.insert("grip_src");
-    want.insert("punished");
     std::set<std::string> got;
     for (const auto& [k, v] : f.items()) got.insert(k);
     EXPECT_EQ(got, want);
@@ -45,7 +43,7 @@ TEST(StateJson, DumpsEveryFieldUnderItsName) {
     EXPECT_EQ(f["wear"], json::parse(R"({"head": 0.0, "torso": 0.0, "arms": 0.0, "legs": 0.0})"));
     EXPECT_EQ(st["match"]["teams"], json::parse("[[0, 1], [2]]"));
     EXPECT_EQ(st["match"]["phase"], "fight");
-    EXPECT_EQ(st["match"].size(), 13u);
+    EXPECT_EQ(st["match"].size(), 14u);
 }
 
 TEST(StateJson, PatchSetsFieldsByNameAndResolvesKeysAndReferences) {
