@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include "game/sound/sound_tables.h"
 
@@ -247,7 +248,7 @@ void trim_silence(Buf& b, float threshold) {
 
 // ------------------------------------------------------------------ Ogg Vorbis writing
 
-bool write_ogg(const std::string& path, const Buf& b, float quality) {
+bool write_ogg(const std::string& path, const std::string& name, const Buf& b, float quality) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
@@ -265,8 +266,8 @@ bool write_ogg(const std::string& path, const Buf& b, float quality) {
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    // A serial from the file name keeps every run's bytes the same.
-    ogg_stream_init(&os, static_cast<int>(hash_of(path) & 0x7fffffff));
+    // A serial from the packaged name keeps every run's bytes the same.
+    ogg_stream_init(&os, static_cast<int>(hash_of(name) & 0x7fffffff));
     ogg_packet hdr, hdr_comm, hdr_code;
     vorbis_analysis_headerout(&vd, &vc, &hdr, &hdr_comm, &hdr_code);
     ogg_stream_packetin(&os, &hdr);
@@ -316,6 +317,31 @@ bool write_ogg(const std::string& path, const Buf& b, float quality) {
     vorbis_info_clear(&vi);
     const bool ok = std::ferror(out) == 0;
     return std::fclose(out) == 0 && ok;
+}
+
+// The loudest sample of a written file as a decoder hears it: lossy coding overshoots peaks.
+double decoded_peak(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return 2.0;
+    double peak = 0.0;
+    float** pcm = nullptr;
+    int section = 0;
+    long n;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+        for (long i = 0; i < n; ++i) peak = std::max(peak, static_cast<double>(std::fabs(pcm[0][i])));
+    ov_clear(&vf);
+    return peak;
+}
+
+// Writes the file, and again a little quieter while its decoded peaks would clip.
+bool write_ogg_unclipped(const std::string& path, const std::string& name, Buf b, float quality) {
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!write_ogg(path, name, b, quality)) return false;
+        const double peak = decoded_peak(path);
+        if (peak <= 0.97) return true;
+        for (float& v : b.s) v = static_cast<float>(v * 0.93 / peak);
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ speech through espeak-ng
@@ -930,14 +956,15 @@ Buf music_track(const std::string& name) {
         } else if (instr == 1) {
             tone(p, 0.0, dur, amp, [](double u) { return std::min({1.0, u * 12.0, (1.0 - u) * 6.0}); }, W::sine, f, f, 5.0, 0.12);
             tone(p, 0.0, dur, amp * 0.2, [](double u) { return std::min({1.0, u * 12.0, (1.0 - u) * 6.0}); }, W::tri, 2 * f, 2 * f, 5.0, 0.12);
-            noise(p, r, 0.0, dur, amp * 0.08, [](double u) { return std::min(1.0, (1.0 - u) * 4.0) * (u < 0.1 ? 2.0 : 1.0); }, F::bp, f * 2, f * 2, 4.0);
+            noise(p, r, 0.0, dur, amp * 0.025, [](double u) { return std::min(1.0, (1.0 - u) * 4.0) * (u < 0.1 ? 2.0 : 1.0); }, F::bp, f * 2, f * 2, 4.0);
         } else if (instr == 2) {
             partials(p, 0.0, amp, f, {{1.0, 1.0}, {2.0, 0.3}, {3.0, 0.12}, {4.2, 0.06}}, 0.5);
         } else if (instr == 3) {  // bass
             tone(p, 0.0, dur, amp, perc(0.02, 2.5), W::tri, f, f);
         } else {  // pad
-            tone(p, 0.0, dur, amp, [](double u) { return std::sin(PI * u); }, W::sine, f, f, 0.3, 0.05);
-            tone(p, 0.0, dur, amp * 0.5, [](double u) { return std::sin(PI * u); }, W::sine, f * 1.5, f * 1.5, 0.25, 0.05);
+            auto hann = [](double u) { return std::pow(std::sin(PI * u), 2.0); };
+            tone(p, 0.0, dur, amp, hann, W::sine, f, f, 0.3, 0.05);
+            tone(p, 0.0, dur, amp * 0.5, hann, W::sine, f * 1.5, f * 1.5, 0.25, 0.05);
         }
         loop.mix(p, t);
     };
@@ -982,19 +1009,19 @@ Buf music_track(const std::string& name) {
         const bool is_b = phrase_count >= 4 && ph == phrase_count - 2;
         const auto& seq = is_b ? b_phrase : a_phrase;
         const double t0 = ph * phrase_bars * 4 * beat;
-        for (std::size_t s = 0; s < seq.size(); ++s) {
+        // The phrase's last two beats hold one long note; the final one rings across the loop point.
+        const std::size_t hold = seq.size() - 4;
+        for (std::size_t s = 0; s < hold; ++s) {
             if (seq[s] < 0) continue;
             int d = seq[s];
-            const bool last = s + 2 >= seq.size();
-            if (last) {
-                if (s + 1 != seq.size() - 1) continue;
-                d = ph == phrase_count - 1 ? 5 : (is_b ? 6 : 7);
-            }
             // The answer phrase moves a step up in its second half.
-            if (ph % 2 == 1 && !is_b && !last && s >= seq.size() / 2) d = std::min(9, d + 1);
-            double dur = (last ? 4.0 : (seq[std::min(s + 1, seq.size() - 1)] < 0 ? 1.0 : 0.5)) * beat;
+            if (ph % 2 == 1 && !is_b && s >= seq.size() / 2) d = std::min(9, d + 1);
+            const double dur = (s + 1 < hold && seq[s + 1] < 0 ? 1.0 : 0.5) * beat;
             note(lead, t0 + s * 0.5 * beat, degree(d) + 12, dur, lead == 2 ? 0.22 : 0.3);
         }
+        const bool final_phrase = ph == phrase_count - 1;
+        const int d = final_phrase ? 5 : (is_b ? 6 : 7);
+        note(lead, t0 + hold * 0.5 * beat, degree(d) + 12, (final_phrase ? 3.0 : 2.0) * beat, lead == 2 ? 0.22 : 0.3);
     }
     // Bass on the root and fifth, and a soft pad that changes every two bars.
     for (int bar = 0; bar < bars; ++bar) {
@@ -1002,7 +1029,8 @@ Buf music_track(const std::string& name) {
         const int deg = (bar % 4 == 2) ? 3 : (bar % 4 == 3 ? 4 : 0);
         note(3, t, degree(deg) - 12, 1.5 * beat, 0.3);
         note(3, t + 2 * beat, degree(deg + 2) - 12, 1.5 * beat, 0.22);
-        if (tr.pad && bar % 2 == 0) note(4, t, degree(deg), 8 * beat, 0.08);
+        // Pads overlap by half (two-bar steps, four bars long) so the drone never breaks, seam included.
+        if (bar % 2 == 0) note(4, t, degree(deg), 16 * beat, tr.pad ? 0.08 : 0.04);
         if (lead != 0 && tr.drums != 4) {
             for (int k = 0; k < 4; ++k) note(0, t + k * beat + 0.5 * beat, degree(deg + 5 + (k % 3)), 0.5 * beat, 0.1);
         }
@@ -1069,7 +1097,7 @@ int main(int argc, char** argv) {
     auto out = [&](const std::string& packaged, const Buf& b, float q) {
         // Paths in the tables start with "assets/": the root stands for that folder.
         const std::string path = root + "/" + packaged.substr(7);
-        if (write_ogg(path, b, q)) ++written;
+        if (write_ogg_unclipped(path, packaged, b, q)) ++written;
         else {
             ++failed;
             std::fprintf(stderr, "make_sounds: cannot write %s\n", path.c_str());

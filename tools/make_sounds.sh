@@ -10,5 +10,5 @@ if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then out="$1"; shift; fi
 bin="$(mktemp -d)"
 trap 'rm -rf "$bin"' EXIT
 g++ -std=c++20 -O2 -Isrc tools/make_sounds.cpp src/game/sound/sound_tables.cpp \
-  -o "$bin/make_sounds" -lvorbisenc -lvorbis -logg
+  -o "$bin/make_sounds" -lvorbisfile -lvorbisenc -lvorbis -logg
 "$bin/make_sounds" "$out" "$@"
