@@ -229,6 +229,18 @@ TEST(SoundAnnouncer, DuckFadesStretchInSlowMotionAndRunWhilePaused) {
     EXPECT_NEAR(rig.music_bus_db(), base - 12.0, 1e-9);
 }
 
+TEST(SoundAnnouncer, EveryKeyTheGameAsksForPlaysItsLine) {
+    SoundRig rig;
+    for (const auto& key : sound::all_announcer_keys()) {
+        rig.sfx->announce(key);
+        ASSERT_FALSE(rig.sfx->played.empty()) << key;
+        EXPECT_EQ(rig.sfx->played.back().path, "assets/audio/announcer/" + key + ".ogg");
+        EXPECT_EQ(rig.sfx->played.back().player, "announcer");
+    }
+    EXPECT_EQ(rig.sfx->played.size(), 14u + 19u);
+    EXPECT_TRUE(rig.warnings.empty());
+}
+
 // ---------------------------------------------------------------- music
 
 TEST(SoundMusic, TheFirstTrackFadesInAndTheSameTrackAgainChangesNothing) {
@@ -303,6 +315,20 @@ TEST(SoundMusic, ThreeTracksInOneFadeReuseTheFirstPlayer) {
     EXPECT_FALSE(m1->playing());
     EXPECT_TRUE(m0->playing());
     EXPECT_DOUBLE_EQ(m0->volume_db(), Sfx::MUSIC_DB);
+}
+
+TEST(SoundMusic, EveryScreenAndArenaTrackPlaysItsFileLoopingButVictory) {
+    SoundRig rig;
+    for (const auto& track : sound::MUSIC_TRACKS) {
+        rig.sfx->music(track);
+        ASSERT_EQ(rig.sfx->_mus_track, track);
+        EXPECT_EQ(rig.sfx->played.back().path, "assets/audio/music/" + track + ".ogg");
+        AudioPlayer* p = rig.sfx->music_player(rig.sfx->_mus_cur);
+        EXPECT_TRUE(p->playing()) << track;
+        EXPECT_EQ(p->loop(), track != "victory") << track;
+        rig.advance(1.3);
+    }
+    EXPECT_EQ(rig.sfx->played.size(), sound::MUSIC_TRACKS.size());
 }
 
 // ---------------------------------------------------------------- moves, grapples, elements

@@ -55,6 +55,9 @@ public:
     ~Sfx() override;
 
     void set_volume(const std::string& bus, double linear) override;
+    // Every call sounds, repeats in one frame included: the rollback session hands the director each
+    // fight event once (a re-simulated event already presented is not presented again), so doubles
+    // are kept out upstream rather than guessed at here.
     void play(const std::string& name, double pitch = 1.0, double vol_db = 0.0) override;
     void hit(const std::string& tier, const std::string& zone, const std::string& kind) override;
     void swing(const std::string& fid, const std::string& tier, const std::string& kind) override;
