@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/vfx.h"
 #include "game/director/game.h"
 #include "game/sound/sfx.h"
 #include "main/driver_registry.h"
@@ -37,6 +38,7 @@ int run_game(const std::vector<std::string>& args) {
     input.attach(app);
     GameServices services;
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
+    services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();

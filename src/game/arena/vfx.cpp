@@ -86,19 +86,10 @@ std::shared_ptr<Texture> Vfx::_tex(const std::string& name) {
     return t;
 }
 
-std::shared_ptr<Mesh> Vfx::_cached_mesh(const std::string& key) {
-    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-    return nullptr;
-}
-
 std::shared_ptr<Mesh> Vfx::_quad(double w, double h) {
-    // Quads are cached by size: no piece ever changes its mesh.
     char key[48];
-    std::snprintf(key, sizeof key, "quad:%.4f:%.4f", w, h);
-    if (auto m = _cached_mesh(key)) return m;
-    auto m = Mesh::quad({float(w), float(h)});
-    meshes_[key] = m;
-    return m;
+    const int n = std::snprintf(key, sizeof key, "quad:%.4f:%.4f", w, h);
+    return _prim(std::string_view(key, size_t(std::max(n, 0))), [&] { return Mesh::quad({float(w), float(h)}); });
 }
 
 // ---------------------------------------------------------------- materials
@@ -162,6 +153,12 @@ void Vfx::_release(int slot) {
     free_slots_.push_back(slot);
 }
 
+const std::string& Vfx::tex_of(const MeshInstance* node) const {
+    static const std::string none;
+    const Slot* s = _find_slot(node);
+    return s ? s->tex : none;
+}
+
 const Vfx::Slot* Vfx::_find_slot(const MeshInstance* node) const {
     for (const Slot& s : slots_)
         if (s.node == node) return &s;
@@ -186,6 +183,7 @@ MeshInstance* Vfx::_mesh(const std::shared_ptr<Mesh>& mesh, Vec3 pos, Color col,
     _glow_material(*s.mat, col, a);
     s.a0 = a;
     s.family = true;
+    s.tex.clear();
     s.base_scale = {1, 1, 1};
     s.node->mesh = mesh;
     s.node->layers = s.fx_layers;
@@ -202,6 +200,7 @@ MeshInstance* Vfx::_textured_quad(const std::string& tex, Vec3 pos, Color col, d
     MeshInstance* n = _mesh(_quad(w, h), pos, col, alpha);
     Slot& s = _slot_of(n);
     _tex_material(*s.mat, col, tex, additive, false, alpha);
+    s.tex = tex;
     if (!billboard) s.mat->billboard = Billboard::Disabled;
     s.a0 = a0;
     return n;
@@ -298,6 +297,13 @@ Vfx::Burst* Vfx::_take_burst() {
         p->one_shot = true;
         p->local_coords = false;
         p->material = nb.mat;
+        // Room for the largest burst up front, so no later burst grows the slot's storage.
+        p->amount = 64;
+        p->restart();
+        p->emitting = false;
+        p->visible = false;
+        p->scale_curve.reserve(2);
+        p->color_ramp.reserve(2);
         nb.node = static_cast<Particles*>(add_child(std::move(p)));
         bursts_.push_back(std::move(nb));
         b = &bursts_.back();

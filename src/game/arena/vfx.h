@@ -142,6 +142,8 @@ public:
     // Every burst slot made so far, live or idle (never more than MAX_EMITTERS).
     int burst_slots() const { return int(bursts_.size()); }
     int piece_slots() const { return int(slots_.size()); }
+    // The texture name a piece shows ("" for a glow mesh).
+    const std::string& tex_of(const MeshInstance* node) const;
 
     void process(double delta) override;
     // The per-frame animation with a real-time step (what process() runs).
@@ -166,6 +168,7 @@ private:
         Vec3 euler;              // rotation as angles about z, then x, then y
         uint32_t fx_layers = 1;  // the layers the node took when it joined (the shader keeper may move it)
         bool family = true;      // glow or textured: fading applies
+        std::string tex;         // the texture name, "" for a glow
         bool in_use = false;
     };
     struct Burst {
@@ -186,7 +189,14 @@ private:
     void _glow_material(StandardMaterial& m, Color col, double a) const;
     void _tex_material(StandardMaterial& m, Color col, const std::string& tex, bool additive, bool particle,
                        double a);
-    std::shared_ptr<Mesh> _cached_mesh(const std::string& key);
+    // A primitive mesh made once per run under its key; no piece ever changes its mesh.
+    template <class Make>
+    std::shared_ptr<Mesh> _prim(std::string_view key, Make make) {
+        if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+        auto m = make();
+        meshes_.emplace(std::string(key), m);
+        return m;
+    }
 
     // events
     Color _own(const Match* m, int64_t side) const;
@@ -212,7 +222,7 @@ private:
     std::vector<int> free_slots_;
     std::vector<Burst> bursts_;
     std::map<std::string, std::shared_ptr<Texture>> tex_;
-    std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, ElementMats> element_mats_;
     std::vector<std::unique_ptr<ProjView>> views_;
     std::vector<const Entity*> projs_;   // this frame's projectile entities (kept to reuse its storage)

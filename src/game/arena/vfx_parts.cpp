@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <functional>
 
 #include "game/arena/vfx.h"
 #include "game/director/game.h"
@@ -12,20 +11,6 @@
 #include "platform/render/mesh_instance.h"
 
 namespace velmora {
-
-namespace {
-
-// Primitive meshes of the parts, made once per run: no part ever changes its mesh.
-std::shared_ptr<Mesh> prim(std::map<std::string, std::shared_ptr<Mesh>>& cache, const std::string& key,
-                           const std::function<std::shared_ptr<Mesh>()>& make) {
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto m = make();
-    cache.emplace(key, m);
-    return m;
-}
-
-}  // namespace
 
 void Vfx::play(const std::string& name, int phase, Vec3 pos, int dir, Color col, bool big) {
     for (const std::string& token : VfxRecipes::parts(name, phase)) _part(token, pos, dir, col, big);
@@ -65,13 +50,13 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
     auto count = [&](int n) { return int(double(n) * s); };
     auto torus = [&](float inner, float outer) {
         char key[40];
-        std::snprintf(key, sizeof key, "torus:%.2f:%.2f", inner, outer);
-        return prim(meshes_, key, [&] { return Mesh::torus(inner, outer, 32, 8); });
+        const int n = std::snprintf(key, sizeof key, "torus:%.2f:%.2f", inner, outer);
+        return _prim(std::string_view(key, size_t(n)), [&] { return Mesh::torus(inner, outer, 32, 8); });
     };
     auto sphere = [&](float r) {
         char key[32];
-        std::snprintf(key, sizeof key, "sphere:%.3f", r);
-        return prim(meshes_, key, [&] { return Mesh::sphere(r, 2 * r, 16, 8); });
+        const int n = std::snprintf(key, sizeof key, "sphere:%.3f", r);
+        return _prim(std::string_view(key, size_t(n)), [&] { return Mesh::sphere(r, 2 * r, 16, 8); });
     };
     auto grow = [&](MeshInstance* n, double life, double s0, double s1) {
         PieceData d;
@@ -104,7 +89,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
     } else if (p == "dust") {
         _tparticles({pos.x, 0.15f, pos.z}, DUST, "smoke_07", count(14), 2.2, 0.8, {0, 0.5f, 0}, 1.0, 80.0, UP, false);
     } else if (p == "burst_up") {
-        auto box = prim(meshes_, "box:0.04:0.3", [] { return Mesh::box({0.04f, 0.3f, 0.04f}); });
+        auto box = _prim("box:0.04:0.3", [] { return Mesh::box({0.04f, 0.3f, 0.04f}); });
         _particles(pos, col, count(16), 8.0, box, {0, -6, 0}, 0.5, 25.0);
     } else if (p == "ring") {
         grow(_mesh(torus(0.42f, 0.5f), {pos.x, 0.05f, pos.z}, col, 0.8), 0.45, 0.3, 3.2 * s);
@@ -113,7 +98,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
     } else if (p == "ring_v") {
         grow(turned(_mesh(torus(0.42f, 0.5f), pos, col, 0.8), {0, 0, PI_F / 2}), 0.45, 0.3, 3.2 * s);
     } else if (p == "pillar") {
-        auto cyl = prim(meshes_, "cyl:0.5:0.6:6", [] { return Mesh::cylinder(0.5f, 0.6f, 6.0f, 24, false); });
+        auto cyl = _prim("cyl:0.5:0.6:6", [] { return Mesh::cylinder(0.5f, 0.6f, 6.0f, 24, false); });
         _add(_mesh(cyl, {pos.x, 3.0f, pos.z}, col, 0.45), Kind::rise, 0.9);
     } else if (p == "arc") {
         MeshInstance* n = turned(_mesh(torus(0.95f, 1.05f), pos + Vec3{0, 0.3f, 0.15f}, col, 0.8),
@@ -134,7 +119,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
             _add(n, Kind::fly, 0.25 + 0.03 * i, d);
         }
     } else if (p == "clones") {
-        auto cap = prim(meshes_, "capsule:0.22:1.7", [] { return Mesh::capsule(0.22f, 1.7f, 16, 4); });
+        auto cap = _prim("capsule:0.22:1.7", [] { return Mesh::capsule(0.22f, 1.7f, 16, 4); });
         for (int i = 0; i < 3; ++i)
             _add(_mesh(cap, {pos.x - 0.45f * float(i + 1) * fd, 0.9f, -0.1f}, col, 0.3 - 0.07 * i), Kind::hold,
                  0.4 + 0.08 * i);
@@ -157,7 +142,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
     } else if (p == "sphere") {
         grow(_mesh(sphere(0.5f), pos, col, 0.55), 0.6, 0.5, 2.4 * s);
     } else if (p == "taiji") {
-        auto disc = prim(meshes_, "cyl:0.7:0.7:0.02", [] { return Mesh::cylinder(0.7f, 0.7f, 0.02f, 32, true); });
+        auto disc = _prim("cyl:0.7:0.7:0.02", [] { return Mesh::cylinder(0.7f, 0.7f, 0.02f, 32, true); });
         grow(turned(_mesh(disc, pos, col, 0.55), {PI_F / 2, 0, 0}), 0.6, 0.5, 1.6 * s);
     } else if (p == "moon") {
         grow(turned(_mesh(torus(0.7f, 0.9f), pos, {0.95f, 0.9f, 0.7f}, 0.55), {PI_F / 2, 0, 0}, {1, 1, 0.3f}), 0.8,
@@ -170,7 +155,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
                  0.7, 0.3, 1.2);
         }
     } else if (p == "bolt") {
-        auto seg = prim(meshes_, "box:0.06:0.75", [] { return Mesh::box({0.06f, 0.75f, 0.06f}); });
+        auto seg = _prim("box:0.06:0.75", [] { return Mesh::box({0.06f, 0.75f, 0.06f}); });
         double x = pos.x, y = 4.0;
         for (int i = 0; i < 6; ++i) {
             const double nx = x + rng_.randf_range(-0.3, 0.3);
@@ -187,7 +172,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
         }
         _part("dust", pos, dir, col, big);
     } else if (p == "mountain") {
-        auto rock = prim(meshes_, "prism:1.6:1.8:1.2", [] { return Mesh::prism({1.6f, 1.8f, 1.2f}); });
+        auto rock = _prim("prism:1.6:1.8:1.2", [] { return Mesh::prism({1.6f, 1.8f, 1.2f}); });
         MeshInstance* n = _mesh(rock, {pos.x + 0.4f * fd, 7.0f, 0.f}, {0.85f, 0.7f, 0.3f}, 1.0);
         Slot& sl = _slot_of(n);
         // The one lit piece: it lands in the arena's light and throws a shadow.
