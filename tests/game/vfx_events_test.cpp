@@ -202,7 +202,7 @@ TEST(VfxEvents, ProjectileLaunchesFizzlesAndCharges) {
     EXPECT_EQ(f.piece_texs(), Texs{"proj_fire"});
     expect_color(f.vfx->burst_log[0].col, {1, 1, 1});
     f.vfx->on_event(E::proj_fizzle(1, 0, 1, ""), nullptr);
-    EXPECT_EQ(f.vfx->fizzles, (std::set<int64_t>{1}));
+    EXPECT_EQ(f.vfx->fizzles, (std::array<bool, 2>{false, true}));
 
     // A projectile special gathers its charge at the hand for the move's start-up.
     Fighter& tai = m->teams[1][0];

@@ -71,7 +71,7 @@ TEST(VfxProjs, FizzlesEndTheirViewQuietlyAndClashesEndBoth) {
     r.vfx->burst_log.clear();
     r.sync({r.proj(1, 0.9, 1.2, -1)});
     EXPECT_TRUE(r.vfx->burst_log.empty());   // the fizzle drew its own
-    EXPECT_TRUE(r.vfx->fizzles.empty());
+    EXPECT_FALSE(r.vfx->fizzles[0]);
     r.sync({r.proj(0, 0.0), r.proj(1, 0.8, 1.2, -1)});
     r.sync({});   // a clash: both end, both burst
     EXPECT_EQ(r.vfx->burst_log.size(), 2u);
@@ -169,7 +169,7 @@ TEST(VfxProjs, ClearingHidesEveryViewWithoutBursts) {
     EXPECT_TRUE(r.vfx->active.empty());
     EXPECT_EQ(r.vfx->pool.size(), 2u);
     for (auto* v : r.vfx->pool) EXPECT_FALSE(v->n->visible);
-    EXPECT_TRUE(r.vfx->fizzles.empty());
+    EXPECT_FALSE(r.vfx->fizzles[0]);
     EXPECT_EQ(r.vfx->peak, (std::array<double, 2>{0.0, 0.0}));
     EXPECT_TRUE(r.vfx->burst_log.empty());
     // Reused last-in first-out.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,7 +118,7 @@ public:
     std::vector<Piece> pieces;     // oldest first
     int emitters = 0;              // live bursts
     bool pending_counter = false;
-    std::set<int64_t> fizzles;
+    std::array<bool, 2> fizzles = {false, false};   // per side: its projectile fizzled
     std::array<double, 2> peak = {0.0, 0.0};
     std::vector<ProjView*> active;  // projectile views in activation order
     std::vector<ProjView*> pool;    // idle views, reused last-in first-out

@@ -194,7 +194,7 @@ void Vfx::on_event(const FightEvent& e, const Match* m) {
             break;
         }
         case EventType::proj_fizzle: {
-            fizzles.insert(side);
+            if (side == 0 || side == 1) fizzles[size_t(side)] = true;
             const std::string& el = e.text("element");
             _spin("proj_" + (el.empty() ? std::string("fire") : el), {x, y, 0.3f}, {1, 1, 1}, 1.0, 0.3, 0.9, 0.2, 3.0);
             _tparticles({x, y, 0.3f}, element_color(el), "smoke_07", 4, 0.8, 0.4, {0, 0.6f, 0}, 0.5, 180.0, UP, false);

@@ -143,9 +143,9 @@ void Vfx::_idle_view(ProjView& v) {
 
 void Vfx::_end_view(ProjView& v) {
     const Vec3 p{float(v.x), float(v.y), 0.25f};
-    if (auto it = fizzles.find(v.side); it != fizzles.end()) {
+    if ((v.side == 0 || v.side == 1) && fizzles[size_t(v.side)]) {
         // The fizzle drew its own effect.
-        fizzles.erase(it);
+        fizzles[size_t(v.side)] = false;
     } else {
         const Color c = element_color(v.el);
         const double spin = proj_spin(v.el);
@@ -215,7 +215,7 @@ void Vfx::sync(const std::vector<Entity>& ents, const Match* m, double delta) {
 void Vfx::clear_projs() {
     for (ProjView* v : active) _idle_view(*v);
     active.clear();
-    fizzles.clear();
+    fizzles = {false, false};
     peak = {0.0, 0.0};
 }
 
