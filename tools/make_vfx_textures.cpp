@@ -90,7 +90,7 @@ std::vector<Tex> textures() {
     std::vector<Tex> t;
     t.push_back({"flare_01", 128, [](double x, double y) {
                      const double r = std::hypot(x, y);
-                     return white(0.85 * gauss(r, 0.42) + 0.35 * gauss(r, 0.12) - 0.02);
+                     return white(0.9 * gauss(r, 0.5) + 0.5 * gauss(r, 0.18) - 0.02);
                  }});
     t.push_back({"light_01", 64, [](double x, double y) {
                      const double r = std::hypot(x, y);
@@ -98,8 +98,8 @@ std::vector<Tex> textures() {
                  }});
     t.push_back({"fx_star", 128, [](double x, double y) {
                      const double r = std::hypot(x, y);
-                     const double a = star(x, y, 4, 0.05, 0.16) + 0.55 * star(x, y, 4, 0.035, 0.0, PI / 4) * (1 - r);
-                     return white(a + 0.35 * gauss(r, 0.35));
+                     const double a = star(x, y, 4, 0.09, 0.22) + 0.6 * star(x, y, 4, 0.06, 0.0, PI / 4) * (1 - r);
+                     return white(a + 0.45 * gauss(r, 0.38));
                  }});
     t.push_back({"star_06", 128, [](double x, double y) {
                      const double r = std::hypot(x, y);
@@ -162,9 +162,9 @@ std::vector<Tex> textures() {
                      return white(star(x, y, 4, 0.06, 0.22) + 0.3 * gauss(r, 0.4));
                  }});
     t.push_back({"spark_04", 64, [](double x, double y) {
-                     // A streak: long along x, thin across.
-                     return white(gauss(y, 0.08 * (1 - std::fabs(x)) + 0.01) * smooth(1.0, 0.2, std::fabs(x)) +
-                                  0.5 * gauss(std::hypot(x, y), 0.15));
+                     // A streak: long along x, thin across, hot in the middle.
+                     return white(gauss(y, 0.16 * (1 - std::fabs(x)) + 0.02) * smooth(1.0, 0.15, std::fabs(x)) * 1.3 +
+                                  0.7 * gauss(std::hypot(x, y), 0.22));
                  }});
     t.push_back({"spark_05", 64, [](double x, double y) {
                      const double r = std::hypot(x, y);
@@ -187,13 +187,13 @@ std::vector<Tex> textures() {
                      return tint(0.75 + 0.2 * v, 0.62 + 0.15 * v, 0.45, smooth(0.5, 0.62, v) * smooth(0.95, 0.6, r));
                  }});
     t.push_back({"flame_02", 128, [](double x, double y) {
-                     // A tongue of flame: wide and hot at the bottom, licking up to a point.
+                     // A soft tongue of flame: round and hot at the bottom, licking up to a wisp.
                      const double h = (y + 1.0) / 2.0;
-                     const double wob = 0.12 * (fbm(flame, x * 2, y * 2) - 0.5);
-                     const double width = 0.55 * std::pow(1.0 - h, 0.7) + 0.02;
-                     const double body = smooth(width, width * 0.3, std::fabs(x + wob * h)) * smooth(0.0, 0.12, h);
-                     const double hot = gauss(std::hypot(x, y + 0.45), 0.35);
-                     return tint(1.0, 0.75 + 0.25 * hot, 0.35 + 0.6 * hot, body * (0.6 + 0.4 * hot));
+                     const double wob = 0.14 * (fbm(flame, x * 2, y * 2) - 0.5);
+                     const double width = 0.5 * std::sqrt(std::max(0.0, 1.0 - h)) * (0.4 + 0.6 * smooth(0.0, 0.35, h)) + 0.03;
+                     const double body = gauss(x + wob * h, width) * smooth(0.0, 0.1, h) * smooth(1.0, 0.6, h);
+                     const double hot = gauss(std::hypot(x, y + 0.4), 0.38);
+                     return tint(1.0, 0.75 + 0.25 * hot, 0.35 + 0.6 * hot, body * (0.55 + 0.45 * hot));
                  }});
     t.push_back({"circle_05", 64, [](double x, double y) {
                      const double r = std::hypot(x, y);

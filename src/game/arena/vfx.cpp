@@ -105,6 +105,7 @@ void Vfx::_glow_material(StandardMaterial& m, Color col, double a) const {
     m.vertex_color_use_as_albedo = false;
     m.emission_enabled = false;
     m.depth_draw = DepthDraw::Opaque;
+    m.render_priority = ADD_PRIORITY;
 }
 
 void Vfx::_tex_material(StandardMaterial& m, Color col, const std::string& tex, bool additive, bool particle,
@@ -120,6 +121,7 @@ void Vfx::_tex_material(StandardMaterial& m, Color col, const std::string& tex, 
     m.billboard = particle ? Billboard::Disabled : Billboard::Enabled;
     m.emission_enabled = false;
     m.depth_draw = DepthDraw::Opaque;
+    m.render_priority = additive ? ADD_PRIORITY : 0;
 }
 
 // ---------------------------------------------------------------- piece slots

@@ -35,6 +35,8 @@ public:
     static constexpr Color SAND{0.8f, 0.74f, 0.62f};
     static constexpr Color DUST{0.72f, 0.64f, 0.52f};
     static constexpr Vec3 UP{0.f, 1.f, 0.f};
+    // Glows draw after the blended smoke and dust of the same moment, so a puff never dims a flash.
+    static constexpr int ADD_PRIORITY = 1;
 
     enum class Kind : uint8_t { grow, spin, rise, swipe, fly, drop, hold, other };
 

@@ -186,6 +186,7 @@ void Vfx::_part(const std::string& p, Vec3 pos, int dir, Color col, bool big) {
         m.emission = {1.0f, 0.75f, 0.2f};
         m.emission_energy = 0.6f;
         m.roughness = 0.7f;
+        m.render_priority = 0;
         sl.family = false;
         n->cast_shadow = true;
         n->layers = 1;
