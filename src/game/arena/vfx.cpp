@@ -209,14 +209,16 @@ MeshInstance* Vfx::_textured_quad(const std::string& tex, Vec3 pos, Color col, d
 }
 
 void Vfx::_add(MeshInstance* node, Kind kind, double life, const PieceData& data) {
-    if (!node) return;
+    const Slot* slot = node ? _find_slot(node) : nullptr;
+    if (!slot) return;   // only the layer's own instances animate as pieces
+    const int index = int(slot - slots_.data());
     if (int(pieces.size()) >= MAX_PIECES) {
         _release(pieces.front().slot);
         pieces.erase(pieces.begin());
     }
     Piece p;
     p.node = node;
-    p.slot = int(&_slot_of(node) - slots_.data());
+    p.slot = index;
     p.life = life;
     p.kind = kind;
     p.data = data;
@@ -294,6 +296,8 @@ Vfx::Burst* Vfx::_take_burst() {
     if (!b) {
         Burst nb;
         nb.mat = std::make_shared<StandardMaterial>();
+        // Unshaded before it joins, so the scene's added-node notice sees what it will always be.
+        _glow_material(*nb.mat, {1, 1, 1, 1}, 0.9);
         auto p = std::make_unique<Particles>("fx_burst");
         p->emitting = false;
         p->one_shot = true;

@@ -66,14 +66,20 @@ const Vfx::ElementMats& Vfx::_element_mats(const std::string& el) {
 }
 
 Vfx::ProjView* Vfx::_new_view() {
+    // Unshaded from the start (the element's own materials come with the first projectile), so the
+    // scene's added-node notice sees what the view will always be.
+    auto placeholder = std::make_shared<StandardMaterial>();
+    _glow_material(*placeholder, {1, 1, 1, 1}, 0.0);
     auto v = std::make_unique<ProjView>();
     v->n = add<Node>("proj_view");
     v->n->visible = false;
     auto core = std::make_unique<MeshInstance>(_quad(1, 1), "core");
     core->cast_shadow = false;
+    core->material_override = placeholder;
     v->core = static_cast<MeshInstance*>(v->n->add_child(std::move(core)));
     auto spr = std::make_unique<MeshInstance>(_quad(1, 1), "spr");
     spr->cast_shadow = false;
+    spr->material_override = placeholder;
     spr->position = {0, 0, 0.05f};
     v->spr = static_cast<MeshInstance*>(v->n->add_child(std::move(spr)));
     auto trail = std::make_unique<Particles>("trail");
@@ -93,6 +99,7 @@ Vfx::ProjView* Vfx::_new_view() {
     trail->color_ramp = {{0.f, Color{1, 1, 1, 0.9f}}, {1.f, Color{1, 1, 1, 0}}};
     trail->quad_size = {0.4f, 0.4f};
     trail->seed = rng_.next_u32() | 1u;
+    trail->material = placeholder;
     v->trail = static_cast<Particles*>(v->n->add_child(std::move(trail)));
     views_.push_back(std::move(v));
     return views_.back().get();
