@@ -17,14 +17,15 @@ namespace velmora {
 
 namespace {
 
-// Thrown-object models by name, shared by every layer; a missing file is kept as none.
+// Thrown-object models by name (by file, should the packaged tree move), shared by every layer; a
+// missing file is kept as none, so it is looked up once.
 std::shared_ptr<GltfModel> prop_model(const std::string& name) {
     static std::map<std::string, std::shared_ptr<GltfModel>> models;
-    if (auto it = models.find(name); it != models.end()) return it->second;
-    std::shared_ptr<GltfModel> m;
     const std::string path = Files::asset_path("props/" + name + ".glb");
+    if (auto it = models.find(path); it != models.end()) return it->second;
+    std::shared_ptr<GltfModel> m;
     if (!path.empty() && Files::exists(path)) m = GltfModel::load_cached(path);
-    models[name] = m;
+    models[path] = m;
     return m;
 }
 
