@@ -222,6 +222,8 @@ void Vfx::_add(MeshInstance* node, Kind kind, double life, const PieceData& data
     p.life = life;
     p.kind = kind;
     p.data = data;
+    // Growing pieces start at their first size, whatever frame draws them first.
+    if (kind == Kind::grow || kind == Kind::spin) node->scale = slots_[size_t(index)].base_scale * float(data.s0);
     pieces.push_back(p);
 }
 
