@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/io/files.h"
+
 namespace velmora {
 
 uint64_t Image::next_version() {
@@ -56,10 +58,25 @@ void Image::flip_y() {
     touch();
 }
 
+bool Image::probe(const uint8_t* data, size_t size, int* w_out, int* h_out) {
+    if (!data || size == 0 || size > MAX_FILE_BYTES) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &n)) return false;
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE || (long long)w * h > MAX_PIXELS) return false;
+    if (w_out) *w_out = w;
+    if (h_out) *h_out = h;
+    return true;
+}
+
 bool Image::load_from_memory(const uint8_t* data, size_t size) {
     int w = 0, h = 0, n = 0;
-    uint8_t* p = data && size ? stbi_load_from_memory(data, int(size), &w, &h, &n, 4) : nullptr;
-    if (!p) { *this = Image(); return false; }
+    // The header is judged first: the decoders allocate the whole picture from it.
+    uint8_t* p = probe(data, size) ? stbi_load_from_memory(data, int(size), &w, &h, &n, 4) : nullptr;
+    if (!p || w <= 0 || h <= 0 || (long long)w * h > MAX_PIXELS) {
+        if (p) stbi_image_free(p);
+        *this = Image();
+        return false;
+    }
     w_ = w; h_ = h;
     px_.assign(p, p + size_t(w) * h * 4);
     stbi_image_free(p);
@@ -68,14 +85,12 @@ bool Image::load_from_memory(const uint8_t* data, size_t size) {
 }
 
 bool Image::load(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    uint8_t* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!p) { *this = Image(); return false; }
-    w_ = w; h_ = h;
-    px_.assign(p, p + size_t(w) * h * 4);
-    stbi_image_free(p);
-    touch();
-    return true;
+    std::string bytes;
+    if (!Files::read(path, bytes, MAX_FILE_BYTES)) {
+        *this = Image();
+        return false;
+    }
+    return load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool Image::save_png(const std::string& path) const {
