@@ -211,7 +211,8 @@ double Hud::_lagged(const Fighter& f) {
         auto h = lag_hold.find(&f);
         const double hold = (h == lag_hold.end() ? LAG_HOLD : h->second) - dt;
         lag_hold[&f] = hold;
-        if (hold <= 0.0) lagged = std::max(real, lagged - LAG_DRAIN * dt);
+        // (a hair of slack, so 27 frames of 1/60 make the 0.45 s hold whatever the rounding)
+        if (hold <= 1e-9) lagged = std::max(real, lagged - LAG_DRAIN * dt);
     }
     // Re-armed only once the strip has caught up: a loss during the hold or the drain starts no new hold.
     if (std::fabs(lagged - real) < 1e-9) lag_hold[&f] = LAG_HOLD;
@@ -248,8 +249,9 @@ void Hud::_weapon_chip(const Fighter& f, int side, float x, float w, float y) {
         case WeaponState::sheathed: {
             // A fighter without a weapon has nothing to draw.
             if (f.data && f.data->no_weapon) return;
+            // Ready exactly when the match would let the draw through (its 0.01 of slack included).
             const double chi = m ? m->chi[static_cast<size_t>(std::clamp(side, 0, 1))] : 0.0;
-            if (chi < 100.0 || !f.can_act()) return;
+            if (chi < Match::WEAPON_COST - 0.01 || !f.can_act()) return;
             const char* how = side == 0 && game->touch_on ? "WPN" : "STANCE + HEAVY";
             _txt({x, y}, strf("WEAPON READY \u00B7 %s", how), 15.f, alpha(GOLD, 0.65 + 0.35 * std::sin(6.0 * t)), outer,
                  w);
