@@ -572,7 +572,11 @@ TEST_F(HudFight, NothingWithoutAMatchAndPlaceholdersForRecordsWithoutRosterEntri
     b.data = nullptr;   // a record that never found its roster entry
     b.id = "peer_x";
     paint();
-    EXPECT_TRUE(text_at("PEER_X \u00B7 "));
+    const DrawCall* peer = text_at("PEER_X \u00B7 ");
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(peer->clipped);
+    EXPECT_NEAR(peer->clip.x, 1280 - 24 - BW, 1e-3);
+    EXPECT_NEAR(peer->clip.w, BW, 1e-3);
     // An active index off the team skips that side instead of reading past the list.
     m().active[1] = 7;
     paint();

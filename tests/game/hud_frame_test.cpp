@@ -174,6 +174,32 @@ TEST_F(HudFrame, WarmUpCardNamesAPeerIdWithoutRosterEntryInCapitalsAndCutToItsHa
     EXPECT_EQ(rec.of(K::text).size(), 2u);
 }
 
+TEST_F(HudFrame, TheWarmUpCardShowsOnTheFrameTheMatchStartsIn) {
+    // The director asks for a repaint as the warm-up starts. Asked between frames, the frame's own
+    // repaint shows the card once; asked after the frame's repaint, the card is painted over it.
+    rec.clear();
+    g().start_match({"kapi"}, {"bao"}, "cpu");
+    EXPECT_TRUE(rec.calls().empty());
+    st.frames(1);
+    EXPECT_EQ(rec.texts("Preparing the arena...").size(), 1u);
+    // Between frames: nothing yet, the next frame paints.
+    rec.clear();
+    hud().repaint();
+    EXPECT_TRUE(rec.calls().empty());
+    st.frames(1);
+    EXPECT_EQ(rec.texts("Preparing the arena...").size(), 1u);
+    // Late in a frame (a deferred call runs after the scene's repaint): once more, over it.
+    rec.clear();
+    g().app->call_deferred([this] { hud().repaint(); });
+    st.frames(1);
+    EXPECT_EQ(rec.texts("Preparing the arena...").size(), 2u);
+    st.frames(Game::WARM_FRAMES_BEFORE + Game::WARM_FRAMES_AFTER);
+    rec.clear();
+    st.frames(1);
+    EXPECT_FALSE(g().warming);
+    EXPECT_TRUE(rec.texts("Preparing the arena...").empty());
+}
+
 TEST_F(HudFrame, ZonesAreMatchedNewestFirstWithRightAndBottomEdgesOutside) {
     g().screen = "nowhere";
     paint();

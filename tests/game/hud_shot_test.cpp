@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "game/director_fixture.h"
@@ -24,6 +25,8 @@ struct Shot {
     const char* scene;
     std::vector<Probe> probes;
 };
+
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene; }
 
 class HudShot : public ::testing::TestWithParam<Shot> {};
 

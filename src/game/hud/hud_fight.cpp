@@ -123,8 +123,9 @@ void Hud::_fighter_side(const Match& m, int s, Vec2 vs) {
     fill(hp, hp <= 0.3 ? HEALTH_LOW : HEALTH_GOLD);
 
     // 2. Name line.
-    _txt({bx, BAR_Y + BAR_H + 24.f}, strf("%s \u00B7 %s", fighter_name(f).c_str(), stance_name(f).c_str()), 22.f, WHITE,
-         outer, bw);
+    // Cut to the bar's width: a record without a roster entry shows its id, which may be a peer's.
+    _txt_clipped({bx, BAR_Y + BAR_H, bw, 32.f}, {bx, BAR_Y + BAR_H + 24.f},
+                 strf("%s \u00B7 %s", fighter_name(f).c_str(), stance_name(f).c_str()), 22.f, WHITE, outer, bw);
 
     // 3. Teammates, in team order, from the outer edge inward; small bars fill from their left end.
     const auto& team = m.teams[static_cast<size_t>(s)];
@@ -143,7 +144,7 @@ void Hud::_fighter_side(const Match& m, int s, Vec2 vs) {
             if (hw > 0.f) cv->rect({mx, my, hw, 12.f}, MATE_GOLD);
         }
         const std::string label = mate.exhausted ? fighter_name(mate) + " \u00B7 EXHAUSTED" : fighter_name(mate);
-        _txt({mx, my + 28.f}, label, 14.f, mate.exhausted ? GREY : WHITE, outer, mw);
+        _txt_clipped({mx, my + 12.f, mw, 22.f}, {mx, my + 28.f}, label, 14.f, mate.exhausted ? GREY : WHITE, outer, mw);
         ++k;
     }
 
