@@ -100,6 +100,28 @@ TEST(ImageLimits, PicturesAtTheLimitsStillLoad) {
     }
 }
 
+// The decoder builds a Huffman table of as many codes as a DHT segment counts, into room for 256: a
+// table counting more wrote past it (found by fuzzing, seen by the address sanitizer).
+TEST(ImageLimits, JpegHuffmanTablesCountingMoreCodesThanFitAreRefused) {
+    Bytes good = encoded(8, 8, true);
+    size_t dht = 0;
+    for (size_t i = 1; i < good.size() && !dht; ++i)
+        if (good[i - 1] == 0xFF && good[i] == 0xC4) dht = i;
+    ASSERT_GT(dht, 0u);
+    Image img;
+    ASSERT_TRUE(img.load_from_memory(good.data(), good.size()));
+    for (int extra : {250, 255}) {
+        Bytes bad = good;
+        bad[dht + 3 + 16] = uint8_t(extra);  // the count of 16-bit codes of the first table
+        EXPECT_FALSE(Image::probe(bad.data(), bad.size())) << extra;
+        EXPECT_FALSE(img.load_from_memory(bad.data(), bad.size())) << extra;
+    }
+    // The same bytes anywhere the decoder might read them as a marker count too.
+    Bytes tail = good;
+    tail.insert(tail.end() - 2, {0xFF, 0xC4, 0x00, 0x13, 0x00, 255, 255});
+    EXPECT_FALSE(img.load_from_memory(tail.data(), tail.size()));
+}
+
 // Formats the game never ships are not decoded: each decoder is more code that outside bytes reach.
 TEST(ImageLimits, OnlyPngAndJpegAreDecoded) {
     // A whole, valid 1 x 1 picture in each format.

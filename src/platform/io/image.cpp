@@ -58,8 +58,42 @@ void Image::flip_y() {
     touch();
 }
 
+namespace {
+
+// The decoder (stb_image 2.27) fills a Huffman table with as many codes as a DHT segment counts, into
+// room for 256: a table counting more writes past it. Every byte pair that the decoder could take for
+// a DHT marker (0xFF, then 0xC4) is read as one, the way the decoder reads it (bytes past the end as
+// zeros), and a table of more than 256 codes refuses the file. Only damaged files have one.
+bool jpeg_tables_fit(const uint8_t* p, size_t n) {
+    auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0u; };
+    for (size_t i = 1; i < n; ++i) {
+        if (p[i] != 0xC4 || p[i - 1] != 0xFF) continue;
+        long left = long(at(i + 1) << 8 | at(i + 2)) - 2;
+        size_t q = i + 3;
+        while (left > 0) {
+            unsigned codes = 0;
+            for (size_t k = 0; k < 16; ++k) codes += at(q + 1 + k);
+            if (codes > 256) return false;
+            q += 17 + codes;
+            left -= long(17 + codes);
+        }
+    }
+    return true;
+}
+
+// As the decoder judges it: a start-of-image marker after one or more 0xFF bytes.
+bool looks_like_jpeg(const uint8_t* p, size_t n) {
+    if (n < 2 || p[0] != 0xFF) return false;
+    size_t i = 1;
+    while (i < n && p[i] == 0xFF) ++i;
+    return i < n && p[i] == 0xD8;
+}
+
+}  // namespace
+
 bool Image::probe(const uint8_t* data, size_t size, int* w_out, int* h_out) {
     if (!data || size == 0 || size > MAX_FILE_BYTES) return false;
+    if (looks_like_jpeg(data, size) && !jpeg_tables_fit(data, size)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &n)) return false;
     if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE || (long long)w * h > MAX_PIXELS) return false;
