@@ -118,7 +118,9 @@ void Hud::_select() {
             _txt({0, 76}, "arrows / WASD move \u00B7 light (J / Enter) add or remove \u00B7 medium (K) undo", 16.f, WHITE,
                  HAlign::Center, vs.x);
     }
-    if (game->touch_on) _txt({0, 76}, "tap a fighter, tap again to pick", 18.f, TOUCH_BLUE, HAlign::Center, vs.x);
+    // In the band's second line, or under the band when the pad line holds it.
+    if (game->touch_on)
+        _txt({0, two ? 118.f : 76.f}, "tap a fighter, tap again to pick", 18.f, TOUCH_BLUE, HAlign::Center, vs.x);
 
     // Grid: seven columns, the second row one short; the cursor moves by 7 up and down, so the rows
     // share their columns.
