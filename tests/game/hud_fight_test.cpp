@@ -339,6 +339,7 @@ TEST_F(HudFight, ClockRoundLineControlsLineAndRoundPips) {
     EXPECT_TRUE(text_at("CLASSIC controls \u00B7 TRAINING \u00B7 1 v 1"));
     EXPECT_TRUE(rec.of(K::circle).empty());
     EXPECT_FALSE(rec.find_text("ROUND", true));
+    EXPECT_FALSE(rec.find_text("TAG ", true));   // nor the cooldown line of a tag team
 }
 
 TEST_F(HudFight, TagTeamsShowTeammatesAndCooldownsAndNoPips) {

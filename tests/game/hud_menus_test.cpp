@@ -430,6 +430,11 @@ TEST_F(HudSelect, TouchShowsTheTapHintAndTheBackButtonOverTheGrid) {
     EXPECT_FALSE(rec.find_text("arrows / WASD move", true));
     EXPECT_EQ(hud().zones().back().kind, "back");
     EXPECT_EQ(hud().zone_at({20, 20}).kind, "back");
+    // Two players: the pad line keeps the band's second line and the hint goes under the band.
+    g().mode = "2p";
+    paint();
+    EXPECT_GT(rec.find_text("tap a fighter, tap again to pick")->pos.y, 92 + 18);
+    EXPECT_LT(rec.find_text("P1: pad 1", true)->pos.y, 92);
 }
 
 TEST_F(HudSelect, ACursorOffTheGridShowsAPlaceholderAndNoCard) {
