@@ -36,7 +36,8 @@ struct HudFight : ::testing::Test {
     Hud& hud() { return *st.hud; }
     Match& m() { return *g().m; }
     void SetUp() override { ASSERT_TRUE(st.ok()); }
-    void start(std::vector<std::string> t0 = {"kapi"}, std::vector<std::string> t1 = {"bao"}, const char* mode = "cpu") {
+    void start(std::vector<std::string> t0 = {"kapi"}, std::vector<std::string> t1 = {"bao"},
+               const char* mode = "cpu") {
         g().tag = t0.size() > 1;
         g().start_match(t0, t1, mode);
         st.frames(Game::WARM_FRAMES_BEFORE + Game::WARM_FRAMES_AFTER + 1);

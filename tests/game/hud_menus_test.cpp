@@ -276,7 +276,9 @@ TEST_F(HudSelect, TwoPlayersSeeBothCursorsBothPicksAndTheirPads) {
             if (c.kind == K::text && c.clip == card) out.push_back(c.text);
         return out;
     };
-    auto has = [](const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); };
+    auto has = [](const std::vector<std::string>& v, const char* s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
     const auto bao = texts_in(cards[1].r);
     EXPECT_TRUE(has(bao, "P1"));
     EXPECT_TRUE(has(bao, "P2"));

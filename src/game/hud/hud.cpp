@@ -22,13 +22,9 @@ Hud::~Hud() = default;
 HudCanvas* Hud::canvas() {
     if (canvas_) return canvas_;
     if (!game || !game->app) return nullptr;
-    if (!direct_ || &direct_->canvas() != &game->app->canvas()) direct_ = std::make_unique<DirectCanvas>(game->app->canvas());
+    if (!direct_ || &direct_->canvas() != &game->app->canvas())
+        direct_ = std::make_unique<DirectCanvas>(game->app->canvas());
     return direct_.get();
-}
-
-Vec2 Hud::_vs() {
-    HudCanvas* c = canvas();
-    return c ? c->size() : Vec2{1280, 720};
 }
 
 // ---------------------------------------------------------------- clock and repaint

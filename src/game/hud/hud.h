@@ -97,7 +97,6 @@ public:
     void _dmg_pops();
 
 private:
-    Vec2 _vs();
     // A fighter's display name: the roster name, else the id in capitals, "?" for an empty id.
     static std::string _name_of(const std::string& fid);
     void _fighter_side(const Match& m, int side, Vec2 vs);

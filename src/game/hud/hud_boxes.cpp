@@ -29,7 +29,8 @@ void Hud::_warm_card() {
     const float side_w = vs.x * 0.42f;
     // A name may be a peer's id: drawn as plain text and cut to its own half.
     _txt_clipped({0, 0, side_w, vs.y}, {0, y}, names[0], 54.f, PALE_GOLD, HAlign::Center, side_w);
-    _txt_clipped({vs.x - side_w, 0, side_w, vs.y}, {vs.x - side_w, y}, names[1], 54.f, PALE_GOLD, HAlign::Center, side_w);
+    _txt_clipped({vs.x - side_w, 0, side_w, vs.y}, {vs.x - side_w, y}, names[1], 54.f, PALE_GOLD, HAlign::Center,
+                 side_w);
     _txt({0, y + 16.f}, "VS", 96.f, GOLD, HAlign::Center, vs.x);
     _txt({0, vs.y * 0.64f}, "Preparing the arena...", 26.f, WHITE, HAlign::Center, vs.x);
 }

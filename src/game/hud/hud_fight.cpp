@@ -258,10 +258,12 @@ void Hud::_weapon_chip(const Fighter& f, int side, float x, float w, float y) {
                  w);
             return;
         }
-        case WeaponState::drawn:
-            _txt({x, y}, strf("ARMED \u00B7 %llds", static_cast<long long>((std::max<int64_t>(0, f.weapon_t) + 59) / 60)),
-                 15.f, WHITE, outer, w);
+        case WeaponState::drawn: {
+            // Whole seconds left, rounded up.
+            const long long secs = (std::max<int64_t>(0, f.weapon_t) + 59) / 60;
+            _txt({x, y}, strf("ARMED \u00B7 %llds", secs), 15.f, WHITE, outer, w);
             return;
+        }
         case WeaponState::dropped: {
             _txt({x, y}, strf("WEAPON DROPPED %s walk over it", f.weapon_x < f.x ? "\u25C0" : "\u25B6"), 15.f, WHITE,
                  outer, w);

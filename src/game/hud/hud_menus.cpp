@@ -52,8 +52,8 @@ void Hud::_title() {
     const float head_y = vs.y * (short_view ? 0.15f : 0.20f);
     _txt({0, head_y}, "VELMORA", short_view ? 52.f : 64.f, GOLD, HAlign::Center, vs.x);
     if (!short_view)
-        _txt({0, head_y + 34.f}, "mythic kung fu  \u00B7  1 v 1 or 2 v 2 tag  \u00B7  nobody dies, they get Sealed", 20.f,
-             WHITE, HAlign::Center, vs.x);
+        _txt({0, head_y + 34.f}, "mythic kung fu  \u00B7  1 v 1 or 2 v 2 tag  \u00B7  nobody dies, they get Sealed",
+             20.f, WHITE, HAlign::Center, vs.x);
 
     const int rows = static_cast<int>(std::max<int64_t>(1, game->title_rows()));
     const int n = static_cast<int>(Game::TITLE_ITEMS.size());
@@ -115,8 +115,8 @@ void Hud::_select() {
         _txt({0, 44}, need == 1 ? std::string("PICK YOUR FIGHTER") : strf("PICK %d FIGHTERS IN ORDER", int(need)), 34.f,
              GOLD, HAlign::Center, vs.x);
         if (!game->touch_on)
-            _txt({0, 76}, "arrows / WASD move \u00B7 light (J / Enter) add or remove \u00B7 medium (K) undo", 16.f, WHITE,
-                 HAlign::Center, vs.x);
+            _txt({0, 76}, "arrows / WASD move \u00B7 light (J / Enter) add or remove \u00B7 medium (K) undo", 16.f,
+                 WHITE, HAlign::Center, vs.x);
     }
     // In the band's second line, or under the band when the pad line holds it.
     if (game->touch_on)
@@ -196,7 +196,8 @@ void Hud::_select() {
             _txt({px, y}, rows[k].label, 15.f, {0.75f, 0.75f, 0.78f, 1.f});
             _txt({px + 210.f, y}, rows[k].move, 18.f, rows[k].c);
         }
-        if (fit == 7) _txt({px, ROWS_TOP + 28.f * 7.f + 14.f}, "full chi: special + medium + heavy = EVOLVE", 15.f, CHI_ORANGE);
+        if (fit == 7)
+            _txt({px, ROWS_TOP + 28.f * 7.f + 14.f}, "full chi: special + medium + heavy = EVOLVE", 15.f, CHI_ORANGE);
 
         // The look chip, only for a fighter with alternative looks.
         const Looks looks = skins_for ? skins_for(fid) : Looks{};
