@@ -418,6 +418,34 @@ TEST_F(BotTest, ProjectileEscapeIsDrawnOncePerProjectile) {
     EXPECT_EQ(b.think(m, 0), B::UP);
 }
 
+TEST_F(BotTest, ProjectilesAreHeededFromHalfTheReactionAge) {
+    MoveRecord proj = attack;
+    proj.proj = true;
+    place(-1.0, 2.0);
+    const int64_t want[3] = {12, 9, 6};
+    for (int64_t lvl = 0; lvl < 3; ++lvl) {
+        const int64_t heed = Bot::REACT[static_cast<size_t>(lvl)] / 2;
+        EXPECT_EQ(heed, want[lvl]);
+        for (int64_t age : {heed - 1, heed, heed + 1}) {
+            Entity e;
+            e.kind = EntKind::proj;
+            e.side = 1;
+            e.x = 0.0;
+            e.dir = -1;
+            e.t = age;
+            e.m = &proj;
+            m.ents = {e};
+            b = Bot();
+            b.setup(5, lvl);
+            quiet();
+            b.think(m, 0);
+            // A younger projectile is not looked at: no escape decision, no draw at all.
+            EXPECT_EQ(m.ents[0].esc0.has_value(), age >= heed) << "level " << lvl << " age " << age;
+            EXPECT_EQ(b.rng == after(5, 0), age < heed) << "level " << lvl << " age " << age;
+        }
+    }
+}
+
 TEST_F(BotTest, TagAndAssistDrawOnlyWithAMate) {
     place(-1.0, 1.0);   // dist 2: assist range
     f().hp = f().max_hp * 0.1;
