@@ -1,7 +1,10 @@
-// Entities: clashes (several at once, also with a projectile gone earlier in the pass), the removal mark,
+// Entities: clashes (several at once, in any list order, also with a projectile gone earlier in the
+// pass), the removal mark,
 // escapes, who a projectile passes through, and what an assist releases or strikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,26 @@ TEST(FightEntities, OneProjectileMeetingTwoCancelsBoth) {
     }
     // Both met ones come later in the list: dropped silently in the same pass.
     EXPECT_TRUE(l.m.ents.empty());
+}
+
+TEST(FightEntities, OneMeetingTwoCancelsAllThreeInAnyListOrder) {
+    // a (side 0) is within 0.5 of both b and c (side 1), which are too far apart to matter to each other.
+    struct P { int64_t side; double x; };
+    const std::array<P, 3> ps = {P{0, 0.0}, P{1, 0.2}, P{1, 0.4}};
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        Lanes l;
+        Match& m = l.m;
+        for (int k : order) l.put(ps[k].side, ps[k].x, 5);
+        const auto evs = m.step(0, 0);
+        ASSERT_EQ(evs.size(), 2u);
+        for (const auto& e : evs) EXPECT_EQ(e.type(), EventType::clash);
+        // Whatever is left is marked and leaves silently on the next pass.
+        for (const Entity& e : m.ents) EXPECT_EQ(e.t, Entity::GONE);
+        EXPECT_TRUE(m.step(0, 0).empty());
+        EXPECT_TRUE(m.ents.empty());
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST(FightEntities, ProjectileGoneEarlierInThePassStillMeetsLaterOnes) {

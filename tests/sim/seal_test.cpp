@@ -180,6 +180,33 @@ TEST(Seal, FinisherFromTheGrades) {
     }
 }
 
+TEST(Seal, FinisherCountsAgainstThePromptsNotTheAnswersSoFar) {
+    struct Case {
+        int64_t n;
+        std::vector<double> press_at;  // right presses, each after a fresh prompt start
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        // No prompt: mountain needs n > 0; 0 perfects and goods reach ceil(0 / 2) = 0, so gourd.
+        {0, {}, "gourd"},
+        // Half of four answered perfect: the gourd count is met, but two prompts are unanswered.
+        {4, {0.9, 0.9}, "gourd"},
+        {4, {0.9}, "cloud"},
+        {2, {0.9}, "gourd"},
+        {2, {0.9, 0.9}, "mountain"},
+    };
+    for (const auto& c : cases) {
+        Rng rng(40);
+        Seal s;
+        s.start(c.n, rng);
+        for (double at : c.press_at) {
+            s.advance(at);
+            ASSERT_EQ(s.press(s.current()).result, SealGrade::perfect);
+        }
+        EXPECT_EQ(to_text(s.finisher()), c.want) << c.n << " prompts, " << c.press_at.size() << " answered";
+    }
+}
+
 TEST(Seal, SoulRingCountsOnlyTheTightWindow) {
     struct Case {
         double at;  // < 0: no press at all
