@@ -1,5 +1,5 @@
 // The CPU opponent's tick: a fixed ladder of checks from helpless states to the neutral game, each
-// step a function that answers a word when it decides the tick.
+// step a function that answers the tick's word when it decides the tick, and GO_ON otherwise.
 //
 // Every random draw sits behind exactly the tests written before it, and a chance of 0 or 1 still
 // takes its draw: two bots with one seed stay in step only if they draw the same numbers in the
@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,7 +167,7 @@ int64_t Bot::think(Match& m, int64_t s) {
     const int64_t back = f.facing > 0 ? LEFT : RIGHT;
     const size_t L = static_cast<size_t>(level);
 
-    if (auto w = _when_not_free(f, o, back)) return *w;
+    if (const int64_t w = _when_not_free(f, o, back); w != GO_ON) return w;
     const Look k{m, s, f, o, fwd, back, L, std::abs(o.x - f.x)};
     _confirm_hit(k);
 
@@ -180,17 +179,17 @@ int64_t Bot::think(Match& m, int64_t s) {
     if (plan.empty()) guard_hold = false;
     else return _pop();
 
-    if (auto w = _answer_foe_move(k)) return *w;
-    if (auto w = _heed_projectiles(k)) return *w;
-    if (auto w = _in_the_air(k)) return *w;
-    if (auto w = _call_the_team(k)) return *w;
+    if (const int64_t w = _answer_foe_move(k); w != GO_ON) return w;
+    if (const int64_t w = _heed_projectiles(k); w != GO_ON) return w;
+    if (const int64_t w = _in_the_air(k); w != GO_ON) return w;
+    if (const int64_t w = _call_the_team(k); w != GO_ON) return w;
     if (!f.can_act()) return 0;
-    if (auto w = _spend_and_arm(k)) return *w;
+    if (const int64_t w = _spend_and_arm(k); w != GO_ON) return w;
     return _neutral(k);
 }
 
 // Held, knocked down, helpless or blocking: the states in which the tick ends before any plan.
-std::optional<int64_t> Bot::_when_not_free(const Fighter& f, const Fighter& o, int64_t back) {
+int64_t Bot::_when_not_free(const Fighter& f, const Fighter& o, int64_t back) {
     // Held: one break decision per hold.
     if (f.state == FighterState::held) {
         plan.clear();
@@ -220,7 +219,7 @@ std::optional<int64_t> Bot::_when_not_free(const Fighter& f, const Fighter& o, i
 
     // Blockstun keeps the plan for afterwards.
     if (f.state == FighterState::blockstun) return back | (_low_threat(o) ? DOWN : 0);
-    return std::nullopt;
+    return GO_ON;
 }
 
 // Hit confirm, once per fresh contact: the follow-up goes into the plan.
@@ -246,7 +245,7 @@ void Bot::_confirm_hit(const Look& k) {
 }
 
 // The foe's move: a reaction on the exact reaction frame, then punishes of its recovery.
-std::optional<int64_t> Bot::_answer_foe_move(const Look& k) {
+int64_t Bot::_answer_foe_move(const Look& k) {
     const Fighter& f = k.f;
     Fighter& o = k.o;
     const double dist = k.dist;
@@ -254,7 +253,7 @@ std::optional<int64_t> Bot::_answer_foe_move(const Look& k) {
         seen_t = -1;
         last_move_frame = 0;
         o.punished = false;
-        return std::nullopt;
+        return GO_ON;
     }
     const MoveRecord& mv = *o.move;
     if (seen_t < 0 || o.move_frame < last_move_frame) seen_t = k.m.frame - o.move_frame;
@@ -317,14 +316,14 @@ std::optional<int64_t> Bot::_answer_foe_move(const Look& k) {
             }
         }
     }
-    return std::nullopt;
+    return GO_ON;
 }
 
 // Projectiles of the foe old enough to heed (half the reaction time): the escape decision is drawn
 // once per projectile, then a small chance to guard.
-std::optional<int64_t> Bot::_heed_projectiles(const Look& k) {
+int64_t Bot::_heed_projectiles(const Look& k) {
     const Fighter& f = k.f;
-    if (!f.can_act()) return std::nullopt;
+    if (!f.can_act()) return GO_ON;
     for (Entity& e : k.m.ents) {
         if (e.kind != EntKind::proj || e.side == k.s) continue;
         if (!(std::abs(e.x - f.x) < 2.2) || e.t < REACT[k.L] / 2) continue;
@@ -346,11 +345,11 @@ std::optional<int64_t> Bot::_heed_projectiles(const Look& k) {
             return _pop();
         }
     }
-    return std::nullopt;
+    return GO_ON;
 }
 
 // Anti-air on the reaction frame of the foe's jump, juggling a falling foe, and the bot's own jump.
-std::optional<int64_t> Bot::_in_the_air(const Look& k) {
+int64_t Bot::_in_the_air(const Look& k) {
     const Fighter& f = k.f;
     const Fighter& o = k.o;
     const double dist = k.dist;
@@ -380,11 +379,11 @@ std::optional<int64_t> Bot::_in_the_air(const Look& k) {
         return 0;
     }
     esc = false;
-    return std::nullopt;
+    return GO_ON;
 }
 
 // Tag out when low (only with a fitter mate), or call an assist.
-std::optional<int64_t> Bot::_call_the_team(const Look& k) {
+int64_t Bot::_call_the_team(const Look& k) {
     const int64_t mate = k.m.next_mate(k.s);
     if (k.f.hp_frac() < 0.3 && k.m.tag_cd[k.s] == 0 && mate >= 0) {
         if (rng.randf() < 0.02 && k.m.teams[k.s][mate].hp_frac() > k.f.hp_frac() + 0.2) return TAG;
@@ -392,11 +391,11 @@ std::optional<int64_t> Bot::_call_the_team(const Look& k) {
     if (k.m.assist_cd[k.s] == 0 && mate >= 0 && 1.4 < k.dist && k.dist < 4.0) {
         if (rng.randf() < 0.01) return AS;
     }
-    return std::nullopt;
+    return GO_ON;
 }
 
 // Evolution at full chi, the weapon (drawn, or walked to when dropped) and the corner escape.
-std::optional<int64_t> Bot::_spend_and_arm(const Look& k) {
+int64_t Bot::_spend_and_arm(const Look& k) {
     const Fighter& f = k.f;
     const double chi = k.m.chi[k.s];
     if (chi >= 299.9 && f.evolved == 0) {
@@ -416,7 +415,7 @@ std::optional<int64_t> Bot::_spend_and_arm(const Look& k) {
             return UP;
         }
     }
-    return std::nullopt;
+    return GO_ON;
 }
 
 // The neutral game: a choice held for a few ticks, by distance band.
