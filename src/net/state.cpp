@@ -74,22 +74,30 @@ bool State::load(Match& match, const Snapshot& snap) {
     return true;
 }
 
-void State::serialise(const Match& match, Bytes& out) {
+namespace {
+
+// The canonical bytes of [m, f] at the start of out; returns how many.
+size_t write_state(const Match& match, Bytes& out) {
     ValueWriter w(out);
     w.count(2);
     w.record(match, match);
     w.count(match.fighter_count());
     for (const auto& team : match.teams)
         for (const Fighter& f : team) w.record(f, match);
+    return w.written();
 }
+
+}  // namespace
+
+void State::serialise(const Match& match, Bytes& out) { out.resize(write_state(match, out)); }
 
 uint32_t State::checksum_snap(const Snapshot& snap) { return checksum(snap.m); }
 
 uint32_t State::checksum(const Match& match) {
     // One buffer kept for the run: a checksum allocates nothing once it has grown.
     static thread_local Bytes buf;
-    serialise(match, buf);
-    return murmur3_32(buf.data(), buf.size());
+    const size_t n = write_state(match, buf);
+    return murmur3_32(buf.data(), n);
 }
 
 // MurmurHash3_x86_32 (Austin Appleby, public domain), read little-endian byte by byte.
