@@ -19,22 +19,10 @@ using bot_test::seed_where;
 
 std::vector<int64_t> plan_of(const Bot& b) { return {b.plan.begin(), b.plan.end()}; }
 
-struct BotChoices : ::testing::Test {
-    Match m;
-    Bot b;
-
+struct BotChoices : bot_test::Staged {
     void SetUp() override {
-        ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
-        m.frame = 1000;
+        Staged::SetUp();
         place(-0.25, 0.25);
-    }
-    Fighter& f() { return m.cur(0); }
-    Fighter& o() { return m.cur(1); }
-    void place(double fx, double ox) {
-        f().x = fx;
-        o().x = ox;
-        f().facing = 1;
-        o().facing = -1;
     }
 };
 

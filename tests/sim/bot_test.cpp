@@ -27,27 +27,16 @@ Rng after(uint64_t seed, int n) {
     return r;
 }
 
-struct BotTest : ::testing::Test {
-    Match m;
-    Bot b;
+struct BotTest : bot_test::Staged {
     MoveRecord attack;   // a foe's move staged by hand
 
     void SetUp() override {
-        ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
-        m.frame = 1000;
+        Staged::SetUp();
         attack.tier = Tier::medium;
         attack.startup = 10;
         attack.active = 3;
         attack.recovery = 40;
         attack.reach = 1.0;
-    }
-    Fighter& f() { return m.cur(0); }
-    Fighter& o() { return m.cur(1); }
-    void place(double fx, double ox) {
-        f().x = fx;
-        o().x = ox;
-        f().facing = 1;
-        o().facing = -1;
     }
     // No neutral choice is due: a tick makes only the draws of the step under test.
     void quiet() {

@@ -76,6 +76,19 @@ TEST(FightEntities, OneMeetingTwoCancelsAllThreeInAnyListOrder) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
+TEST(FightEntities, IdsStayWithTheirEntityAndAreNeverReused) {
+    Lanes l;
+    l.put(0, -0.3, 5);   // meets the next one: both go
+    l.put(1, 0.0, 5);
+    l.put(0, -3.0, 5);   // flies on
+    ASSERT_EQ(l.m.ents.size(), 3u);
+    l.m.step(0, 0);
+    ASSERT_EQ(l.m.ents.size(), 1u);
+    EXPECT_EQ(l.m.ents[0].id, 3);   // the list closed up; the survivor kept its id
+    l.put(1, 3.0, 5);
+    EXPECT_EQ(l.m.ents.back().id, 4);
+}
+
 TEST(FightEntities, ProjectileGoneEarlierInThePassStillMeetsLaterOnes) {
     Lanes l;
     l.put(0, -0.3, 5);   // meets the first side-1 projectile and dies with it
@@ -187,6 +200,10 @@ TEST(FightEntities, AssistProjectileFliesOnItsFrameOfRelease) {
     EXPECT_EQ(evs[0].text("element"), "water");   // the mate's, not the caller's
     ASSERT_EQ(fi.m.ents.size(), 2u);
     const Entity& p = fi.m.ents[1];
+    // Ids follow creation: the assist, then what it released, then whatever comes next.
+    EXPECT_EQ(fi.m.ents[0].id, 1);
+    EXPECT_EQ(p.id, 2);
+    EXPECT_EQ(fi.m.next_ent_id, 3);
     EXPECT_EQ(p.kind, EntKind::proj);
     EXPECT_EQ(p.t, 1);
     EXPECT_EQ(p.owner, (FighterRef{0, 1}));
