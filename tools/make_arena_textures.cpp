@@ -227,8 +227,8 @@ Painter leaves(Vec3 base, uint32_t seed) {
                 const double c = clump(x, y), f = fine(x, y);
                 const double lit = clamp01(0.5 + c * 1.2 + f * 0.6);
                 const double hole = smooth(0.55, 0.75, -c * 1.2 - f * 0.4 + 0.5);
-                Vec3 col = base * float(0.45 + 0.7 * lit);
-                col = col * float(1 - 0.6 * hole);
+                Vec3 col = base * float(0.62 + 0.5 * lit);
+                col = col * float(1 - 0.35 * hole);
                 s.set(x, y, col, lit * (1 - hole));
             }
     };

@@ -147,7 +147,7 @@ const std::map<std::string, Recipe>& recipes() {
              // An arched footbridge along x, 2 wide at scale 1.
              for (int i = -5; i <= 5; ++i) {
                  const float x = 0.18f * float(i), y = 0.05f + 0.22f * (1.f - (x * x) / 0.9f);
-                 k.box({x, y, 0}, {0.16f, 0.03f, 0.5f}, deck, 0, -std::atan(-0.49f * x));
+                 k.box({x, y, 0}, {0.16f, 0.03f, 0.5f}, deck, 0, std::atan(-0.49f * x));
              }
              for (float z : {-0.24f, 0.24f}) {
                  for (int i = -2; i <= 2; ++i) {
@@ -156,7 +156,7 @@ const std::map<std::string, Recipe>& recipes() {
                  }
                  for (int i = -2; i < 2; ++i) {
                      const float x = 0.4f * (float(i) + 0.5f), y = 0.05f + 0.22f * (1.f - (x * x) / 0.9f);
-                     k.box({x, y + 0.24f, z}, {0.42f, 0.025f, 0.025f}, post, 0, -std::atan(-0.49f * x));
+                     k.box({x, y + 0.24f, z}, {0.42f, 0.025f, 0.025f}, post, 0, std::atan(-0.49f * x));
                  }
              }
          }},

@@ -281,7 +281,9 @@ MaterialPtr Stage::_tm(const std::string& name, double tile, Color tint, double 
     m->uv1_scale = {s, s, s};
     m->roughness = float(rough);
     m->metallic = float(metal);
-    m->texture_filter = TextureFilter::LinearMipmapsAnisotropic;
+    // Mipmaps without anisotropy: on the software rasteriser anisotropic lookups cost the arena
+    // three times its frame; the floors and walls read the same at fight distance.
+    m->texture_filter = TextureFilter::LinearMipmaps;
     m->name = name;
     _mats[key] = m;
     return m;
@@ -359,8 +361,11 @@ void Stage::_flush(Node* parent, Vec3 pivot) {
     for (auto& b : _batches) {
         if (b.mb->vertex_count() == 0) continue;
         auto* st = dynamic_cast<StandardMaterial*>(b.mat.get());
-        if (st && st->normal_enabled) b.mb->generate_tangents();
+        const bool normal_mapped = st && st->normal_enabled;
+        if (normal_mapped) b.mb->generate_tangents();
         auto mesh = b.mb->commit();
+        // Primitives come with tangents; only a normal-mapped batch needs them.
+        if (!normal_mapped) mesh->surfaces()[0].arrays.tangents.clear();
         auto* mi = parent->add<MeshInstance>(mesh, "Batch");
         mi->material_override = b.mat;
         mi->cast_shadow = b.cast;

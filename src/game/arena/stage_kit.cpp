@@ -246,6 +246,7 @@ void Stage::_light(Vec3 rot_deg, Color col, double energy, bool shadow) {
     sun_->shadow_enabled = shadow;
     sun_->shadow_max_distance = 26.f;
     sun_->shadow_bias = 0.03f;
+    sun_->shadow_size = 1024;  // 2.5 cm texels over the 26 m: the software rasteriser fills a quarter of the default
 }
 
 OmniLight* Stage::_omni(Vec3 pos, Color col, double energy, double rng, Node* parent) {
