@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/arena_layers.h"
 #include "game/director/game.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
@@ -34,7 +35,9 @@ int run_game(const std::vector<std::string>& args) {
     }
     Input input;
     input.attach(app);
-    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input)));
+    GameServices services;
+    ArenaLayers::use(services, app);
+    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();
     // The director goes before the input it listens to.
