@@ -217,7 +217,17 @@ TEST(ArenaWarmUp, TheDirectorPrintsWarmedMaterialsOnlyWhenThereIsSomethingNew) {
     app.step(App::TICK);
     EXPECT_GT(keep->kept().size(), 5u) << "the arena's materials, met as its nodes joined";
     g->start_match({"kapi"}, {"bao"}, "watch");
-    for (int i = 0; i < 6; ++i) app.step(App::TICK);
+    EXPECT_TRUE(g->warming);
+    app.step(App::TICK);
+    EXPECT_TRUE(keep->warm_draws().empty()) << "two rendered frames before the draws";
+    app.step(App::TICK);
+    const size_t n = keep->kept().size();
+    EXPECT_EQ(keep->warm_draws().size(), 2 * n) << "a quad and an emitter per variant at the one camera spot";
+    for (int i = 0; i < 2; ++i) app.step(App::TICK);
+    EXPECT_FALSE(keep->warm_draws().empty()) << "shown for three frames";
+    EXPECT_TRUE(lines.empty());
+    for (int i = 0; i < 2; ++i) app.step(App::TICK);
+    EXPECT_FALSE(g->warming);
     ASSERT_EQ(lines.size(), 1u);
     char want[64];
     std::snprintf(want, sizeof want, "SHADERS warmed %d materials ()", int(keep->kept().size()));
