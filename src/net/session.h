@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "sim/fight_event.h"
+#include "sim/match.h"
 
 namespace velmora {
-
-class Match;
 
 // An event presented earlier that a re-simulation did not produce again.
 struct RetractedEvent {
@@ -36,7 +35,7 @@ struct SessionStats {
 };
 
 // The match is inert ("seal" or "over"): further steps change nothing.
-bool match_ended(const Match& m);
+inline bool match_ended(const Match& m) { return m.phase == Phase::seal || m.phase == Phase::over; }
 
 class Session {
 public:

@@ -109,6 +109,12 @@ TEST(ControlsDefaults, HeldTogether) {
     EXPECT_EQ(Controls::bits(r.in, 0), LEFT | RIGHT | LP | MP | SP);
     EXPECT_EQ(Controls::bits(r.in, 2), 0);
     EXPECT_EQ(Controls::bits(r.in, -1), 0);
+    // The touch layer's synthetic presses count like bound keys.
+    r.in.action_press("p2_gr");
+    r.in.action_press("p2_tag");
+    EXPECT_EQ(Controls::bits(r.in, 1), LP | MP | TAG);
+    r.in.action_release("p2_gr");
+    EXPECT_EQ(Controls::bits(r.in, 1), TAG);
 }
 
 // The players' actions in the order registered (the platform's menu actions stand beside them).

@@ -111,8 +111,11 @@ TEST(DirectorScript, ExampleWatchScriptRunsThroughTheDriver) {
     EXPECT_EQ(dumps[2]["m"]["frame"], 6);
     EXPECT_EQ(dumps[2]["screen"], "fight");
     // Keys of every line come sorted, and the layers were made in start-up order.
-    for (const auto& l : r.out)
-        if (l[0] == '{') EXPECT_EQ(Json::parse(l).dump(), l);
+    for (const auto& l : r.out) {
+        if (l[0] == '{') {
+            EXPECT_EQ(Json::parse(l).dump(), l);
+        }
+    }
     std::vector<std::string> made;
     for (const auto& c : calls)
         if (c["service"] == "game" && c["op"] == "new") made.push_back(c["args"][0]);
@@ -145,7 +148,13 @@ TEST(DirectorScript, StoredSettingsAndStartupDumpStayInTheRunsOwnFolder) {
             first = Json::parse(l);
             break;
         }
-    EXPECT_EQ(first, Json::parse(R"({"mode":"cpu","screen":"title","settings":{"path":"settings.cfg"},"stage":"courtyard","touch_on":false})"));
+    EXPECT_EQ(first["mode"], "cpu");
+    EXPECT_EQ(first["screen"], "title");
+    EXPECT_EQ(first["stage"], "courtyard");
+    EXPECT_EQ(first["touch_on"], false);
+    EXPECT_EQ(first["settings"]["path"], "settings.cfg");
+    EXPECT_EQ(first["settings"]["game"]["cpu_level"], 0);
+    EXPECT_EQ(first["settings"]["audio"]["music"], 0.7);
 
     // A settings section in the script is what the run loads.
     velmora::test::TempUserDir dir;

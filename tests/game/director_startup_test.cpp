@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "director_fixture.h"
+#include "game/director/prof.h"
 #include "game/director/quality.h"
 #include "game/sound/recording_sfx.h"
 #include "platform/render/camera.h"
@@ -162,6 +163,14 @@ TEST(DirectorStartup, EveryUserArgumentDoesWhatTheTableSays) {
         {"--quality= below range", {"--quality=-4"}, [](Game& g, DirectorRig&) { EXPECT_EQ(g.quality->level, 0); }},
         {"--greybox", {"--greybox"}, [](Game& g, DirectorRig&) { EXPECT_TRUE(g.greybox); }},
         {"--online-auto", {"--online-auto"}, [](Game& g, DirectorRig&) { EXPECT_TRUE(g.online_auto); }},
+        {"--online-rematch", {"--online-rematch"}, [](Game& g, DirectorRig&) { EXPECT_TRUE(g.has_mark("online_rematch")); }},
+        {"--prof-live", {"--prof-live"}, [](Game& g, DirectorRig&) {
+             EXPECT_TRUE(Prof::on);
+             Prof::on = false;
+         }},
+        {"--shader-log", {"--shader-log"}, [](Game& g, DirectorRig&) { EXPECT_TRUE(g.shader_keep->shader_log); }},
+        {"--touch", {"--touch"}, [](Game& g, DirectorRig&) { EXPECT_TRUE(g.touch_on); }},
+        {"no --touch on a desktop", {}, [](Game& g, DirectorRig&) { EXPECT_FALSE(g.touch_on); }},
         {"--online-enet=host --online-tag", {"--online-enet=host", "--online-tag"}, [](Game& g, DirectorRig& r) {
              EXPECT_EQ(g.settings->path, "settings_test.cfg") << "loaded, then saved aside";
              EXPECT_EQ(g.settings->cpu_level, 1);

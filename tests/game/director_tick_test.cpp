@@ -335,3 +335,14 @@ TEST(DirectorQueries, WhatTheHudAsksOfTheDirector) {
     EXPECT_EQ(g.overlay, "howto");
     EXPECT_EQ(g.overlay_i, 0);
 }
+
+TEST(DirectorTick, WarmUpLeftBehindByADirectorThatWentDoesNothing) {
+    DirectorRig rig;
+    Game& g = rig.start();
+    g.start_match({"kapi"}, {"bao"}, "watch");
+    rig.app.scene().root()->remove_child(&g);   // freed with its frame waits still queued
+    rig.game = nullptr;
+    rig.frames(6);
+    EXPECT_TRUE(rig.lines.empty());
+    EXPECT_EQ(rig.log->count("shader_keep", "prewarm"), 0u);
+}

@@ -6,7 +6,7 @@
 #include "net/loopback.h"
 #include "net/scripted_input.h"
 #include "net/state.h"
-#include "net/sync_test.h"
+#include "net/sync_test_session.h"
 #include "net_fixture.h"
 
 using namespace velmora;
@@ -109,13 +109,12 @@ TEST(LocalPair, CpuOpponentsAgreeDespiteTheirPrivateMarks) {
 TEST(SyncTest, WholeFightsReSimulateIdentically) {
     for (auto [tag, seed] : {std::pair{true, 17}, std::pair{false, 17}, std::pair{true, 40}, std::pair{false, 3}}) {
         Match m = fresh_match(tag);
-        SyncTest st(m, 8);
+        SyncTestSession st(m, 8);
         ScriptedInput p0(seed), p1(seed + 1);
-        for (int f = 0; f < 12000 && m.phase != Phase::seal && m.phase != Phase::over; ++f)
-            st.advance(p0.bits(m, 0), p1.bits(m, 1));
+        for (int f = 0; f < 12000 && !st.round_over(); ++f) st.tick(p0.bits(m, 0), p1.bits(m, 1));
         SCOPED_TRACE(testing::Message() << "tag " << tag << " seed " << seed);
         EXPECT_TRUE(m.phase == Phase::seal || m.phase == Phase::over);
-        EXPECT_GT(st.checked, 8 * 500);
-        EXPECT_EQ(st.mismatches, 0) << "first at frame " << st.first_mismatch;
+        EXPECT_GT(st.checked(), 8 * 500);
+        EXPECT_EQ(st.stats().desyncs, 0) << "first at frame " << st.first_mismatch();
     }
 }

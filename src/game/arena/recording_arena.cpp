@@ -12,8 +12,6 @@ namespace velmora {
 
 namespace {
 
-Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-Json col(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 void note(const std::shared_ptr<CallLog>& log, const char* service, const char* op, Json args = Json::array()) {
     if (log) log->add(service, op, std::move(args));
@@ -69,7 +67,7 @@ void RecordingStage::build(const std::string& stage_id) {
 void RecordingStage::reset_damage() { note(log_, "stage", "reset_damage"); }
 
 void RecordingStage::damage(const std::string& element, Vec3 pos, double power, const std::string& kind) {
-    note(log_, "stage", "damage", Json::array({element, vec(pos), std::clamp(power, 0.0, 1.0), kind}));
+    note(log_, "stage", "damage", Json::array({element, json_of(pos), std::clamp(power, 0.0, 1.0), kind}));
 }
 
 std::vector<MaterialPtr> RecordingStage::warm_materials() { return pool_; }
@@ -86,7 +84,7 @@ int RecordingShaderKeep::prewarm(const std::vector<Vec3>& spots, const std::stri
     for (const auto& k : kept_)
         if (done.insert(k).second) ++n;
     Json sp = Json::array();
-    for (const auto& s : spots) sp.push_back(vec(s));
+    for (const auto& s : spots) sp.push_back(json_of(s));
     note(log_, "shader_keep", "prewarm", Json::array({sp, lighting, n}));
     return n;
 }
@@ -98,16 +96,16 @@ void RecordingVfx::on_event(const FightEvent& e, const Match*) {
 }
 
 void RecordingVfx::play(const std::string& name, int phase, Vec3 pos, int dir, Color c, bool big) {
-    note(log_, "vfx", "play", Json::array({name, phase, vec(pos), dir, col(c), big}));
+    note(log_, "vfx", "play", Json::array({name, phase, json_of(pos), dir, json_of(c), big}));
 }
 
 void RecordingVfx::_part(const std::string& name, Vec3 pos, int dir, Color c, bool big) {
-    note(log_, "vfx", "_part", Json::array({name, vec(pos), dir, col(c), big}));
+    note(log_, "vfx", "_part", Json::array({name, json_of(pos), dir, json_of(c), big}));
 }
 
 void RecordingVfx::_flare(const std::string& tex, Vec3 pos, Color c, double size, double life, double s0,
                           double s1, double a) {
-    note(log_, "vfx", "_flare", Json::array({tex, vec(pos), col(c), size, life, s0, s1, a}));
+    note(log_, "vfx", "_flare", Json::array({tex, json_of(pos), json_of(c), size, life, s0, s1, a}));
 }
 
 void RecordingVfx::sync(const std::vector<Entity>& ents, const Match*, double delta) {

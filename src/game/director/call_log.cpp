@@ -1,7 +1,13 @@
 // The stand-ins' call record.
 #include "game/director/call_log.h"
 
+#include <cmath>
+
 namespace velmora {
+
+Json json_of(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
+Json json_of(Vec3 v) { return Json::array({json_of(v.x), json_of(v.y), json_of(v.z)}); }
+Json json_of(Color c) { return Json::array({json_of(c.r), json_of(c.g), json_of(c.b), json_of(c.a)}); }
 
 Json Call::to_json() const { return Json{{"service", service}, {"op", op}, {"args", args}}; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/io/json.h"
+#include "platform/render/scene_math.h"
 
 namespace velmora {
 
@@ -15,6 +16,11 @@ struct Call {
     // {"args": [...], "op": ..., "service": ...}
     Json to_json() const;
 };
+
+// Floats of the scene as JSON, rounded to 6 decimals so 1.7f reads 1.7 in a log line.
+Json json_of(float v);
+Json json_of(Vec3 v);
+Json json_of(Color c);
 
 class CallLog {
 public:

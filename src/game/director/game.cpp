@@ -19,6 +19,7 @@
 #include "net/session.h"
 #include "platform/app/app.h"
 #include "platform/app/user_args.h"
+#include "platform/app/web_bridge.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -58,7 +59,6 @@ bool parse_teams(const std::string& text, std::array<std::vector<std::string>, 2
     return true;
 }
 
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 // Nodes of a light kind ("omni", "spot") anywhere below a node, first in tree order.
 Node* first_light(Node* root, const char* class_name) {
@@ -96,7 +96,8 @@ void Game::start(const std::vector<std::string>& user_args) {
     const auto& log = services.log;
 
     // 1. The profiler first, so the rest of start-up can be timed.
-    if (has_arg("--prof-live")) Prof::on = true;
+    const WebBridge& web = WebBridge::instance();
+    if (has_arg("--prof-live") || (web.is_web() && web.query_has("prof"))) Prof::on = true;
     // 2. Input actions before anything reads input.
     Controls::register_actions(*input);
     if (!input->actions().has_action(Actions::UI_ACCEPT)) input->actions().add_standard_menu_actions();
@@ -198,6 +199,7 @@ void Game::start(const std::vector<std::string>& user_args) {
         else
             start_match({"kapi", "bao"}, {"mei", "lin"}, "watch");
     }
+    if (web.is_web() && web.query_has("online_auto=1")) online_auto = true;
     if (has_mark("online_rtc")) {
         settings->path = Settings::TEST_PATH;
         OnlineService* o = _online_node();
@@ -262,6 +264,8 @@ void Game::_read_args() {
             run_marks["online_enet"] = a.substr(14);
         } else if (a == "--online-auto") {
             online_auto = true;
+        } else if (a == "--online-rematch") {
+            run_marks["online_rematch"] = true;   // read when an automated online match ends
         } else if (a == "--online-rtc-host") {
             run_marks["online_rtc"] = true;
         } else if (a.rfind("--stage=", 0) == 0) {
@@ -270,7 +274,7 @@ void Game::_read_args() {
                 stage_arg = a.substr(8);
             }
         }
-        // --classic, --online-tag and --online-rematch are read where they act; --quality=, --dpi=,
+        // --classic and --online-tag are read where they act; --quality=, --dpi=,
         // --touch and --shader-log by the layers they tune.
     }
 }
@@ -287,7 +291,7 @@ void Game::_build_world() {
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
     cam_x = 0.0;
-    _note("new", Json::array({"camera", vec3(cam->position), cam->fov}));
+    _note("new", Json::array({"camera", json_of(cam->position), cam->fov}));
 }
 
 OnlineService* Game::_online_node() {

@@ -251,7 +251,7 @@ public:
     bool smooth_force = false;
     double frac_override = -1.0;
     // Named run marks: "select_shots", "online_enet" (role text), "online_rtc", "online_auto_team"
-    // (list of ids), "room_said".
+    // (list of ids), "room_said", and "online_rematch" (--online-rematch).
     std::map<std::string, Json> run_marks;
     bool has_mark(const std::string& k) const { return run_marks.count(k) > 0; }
 

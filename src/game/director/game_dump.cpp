@@ -1,6 +1,7 @@
 // The director's published state as JSON: what the director driver prints and tests compare.
 #include <algorithm>
 
+#include "game/director/call_log.h"
 #include "game/director/game.h"
 #include "game/director/quality.h"
 #include "game/director/settings.h"
@@ -12,7 +13,6 @@ namespace velmora {
 
 namespace {
 
-Json vec3(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 std::string key_text(const FighterKey& k) { return std::to_string(k.side) + ":" + std::to_string(k.index); }
 
 Json match_json(const Match* m) {
@@ -77,7 +77,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["mode"] = mode;
     j["overlay"] = overlay;
     // presentation
-    j["cam"] = cam ? Json{{"fov", cam->fov}, {"pos", vec3(cam->position)}} : Json(nullptr);
+    j["cam"] = cam ? Json{{"fov", cam->fov}, {"pos", json_of(cam->position)}} : Json(nullptr);
     j["cam_x"] = cam_x;
     j["cam_goal"] = cam_goal;
     j["cam_z"] = cam_z;
@@ -98,7 +98,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
         co.push_back({{"text", c.text}, {"side", c.side}, {"t", c.t}, {"dur", c.dur}, {"key", c.key}, {"sub", c.sub}});
     j["callouts"] = co;
     Json dp = Json::array();
-    for (const auto& p : dmg_pops) dp.push_back({{"p", vec3(p.p)}, {"n", p.n}, {"born", p.born}, {"ch", p.ch}});
+    for (const auto& p : dmg_pops) dp.push_back({{"p", json_of(p.p)}, {"n", p.n}, {"born", p.born}, {"ch", p.ch}});
     j["dmg_pops"] = dp;
     j["train_adv"] = train_adv;
     j["train_last"] = train_last;
@@ -111,7 +111,16 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["hud"] = hud != nullptr;
     j["sfx"] = sfx != nullptr;
     j["vfx"] = vfx != nullptr;
-    j["settings"] = settings ? Json{{"path", settings->path}} : Json(nullptr);
+    if (settings) {
+        // The file name and every stored value, by section, as the file would hold them.
+        Json st = Json{{"path", settings->path}};
+        const ConfigFile cfg = settings->to_cfg();
+        for (const auto& sec : cfg.sections())
+            for (const auto& key : cfg.keys(sec)) st[sec][key] = cfg.get_value(sec, key);
+        j["settings"] = st;
+    } else {
+        j["settings"] = nullptr;
+    }
     j["rng"] = Json{{"state", rng.state()}, {"inc", rng.increment()}};
     j["touch_on"] = touch_on;
     // menus and screens

@@ -188,8 +188,9 @@ ConfigFile::LoadResult Settings::load_cfg() {
     ConfigFile::LoadResult r = c.load_keeping_damage(file);
     if (r.status == ConfigFile::LoadStatus::missing || r.status == ConfigFile::LoadStatus::unreadable) return r;
     from_cfg(c);
-    // What could be read of a damaged file is written back, so the next run starts from it.
-    if (r.status == ConfigFile::LoadStatus::damaged) save_cfg();
+    // What could be read of a damaged file is written back, so the next run starts from it; never
+    // over the damaged file itself when it could not be moved aside.
+    if (r.status == ConfigFile::LoadStatus::damaged && !r.kept_as.empty()) save_cfg();
     return r;
 }
 
