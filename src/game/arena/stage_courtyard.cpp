@@ -44,6 +44,7 @@ void Stage::_st_courtyard() {
         const float sx = float(s);
         _box({sx * 16.9f, 1.4f, -5}, {28, 2.8f, 0.55f}, sand);
         _box({sx * 16.9f, 2.89f, -5}, {28.1f, 0.18f, 0.8f}, roof);
+        _box({sx * 2.5f, 1.4f, -5}, {0.3f, 2.8f, 0.62f}, red);
         _pillar(2.5 * s, -5, 4.0, 0.3, red, stone, gold);
     }
     _box({0, 3.7f, -5}, {5.6f, 0.34f, 0.44f}, red);
