@@ -105,6 +105,9 @@ void Stage::_boundary(const MaterialPtr& mat, double h, double w, const Material
 }
 
 void Stage::_outer(const MaterialPtr& mat, double y, double size) {
+    // Drawn after the other opaque scenery: most of it lies under the floor slabs, and the software
+    // rasteriser then skips those pixels instead of shading them twice.
+    if (mat) mat->render_priority = -1;
     _box({0, float(y - 0.5), 0}, {float(size), 1, float(size)}, mat, 0, false);
 }
 
