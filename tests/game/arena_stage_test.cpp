@@ -29,9 +29,11 @@ struct ArenaFixture : ::testing::Test {
             if (auto* t = dynamic_cast<T*>(c.get()); t && (name.empty() || c->name == name)) out.push_back(t);
         return out;
     }
+    // The batch drawn with the material (or with its baked copy, for a world-triplanar one).
     MeshInstance* batch_of(const MaterialPtr& m, bool cast) const {
+        const MaterialPtr drawn = st->_baked(m);
         for (auto* b : content<MeshInstance>("Batch"))
-            if (b->material_override == m && b->cast_shadow == cast) return b;
+            if (b->material_override == drawn && b->cast_shadow == cast) return b;
         return nullptr;
     }
 };
@@ -152,7 +154,7 @@ TEST_F(ArenaFixture, RebuildingReadsNoFileTwiceAndMakesNoNewMaterial) {
     // Generated textures and the turned sky copies are cached too; only shaders joined the cache once.
     EXPECT_EQ(st->_texs.size(), texs);
     st->build("courtyard");
-    EXPECT_EQ(batch_of(floor, false)->material_override, floor) << "the very same material object";
+    EXPECT_EQ(batch_of(floor, false)->material_override, st->_baked(floor)) << "the very same material object";
 }
 
 TEST_F(ArenaFixture, TheClockCarriesOverAndStaleAnimationsNeverRun) {
@@ -191,11 +193,39 @@ TEST_F(ArenaFixture, BatchesMergeByMaterialIdentityAndShadowFlag) {
     ASSERT_EQ(parent->children().size(), 3u);
     for (const auto& c : parent->children()) {
         auto* mi = static_cast<MeshInstance*>(c.get());
-        const bool textured = mi->material_override == tex;
+        const bool textured = mi->material_override == st->_baked(tex);
         EXPECT_EQ(mi->mesh->surface_arrays(0).tangents.empty(), !textured) << "tangents only for normal-mapped batches";
     }
     EXPECT_EQ(static_cast<MeshInstance*>(parent->children()[0].get())->mesh->surface_arrays(0).vertices.size(), 48u)
         << "two boxes in one mesh";
+    // A world-triplanar batch is drawn on UVs holding the same world-space projection: every
+    // triangle's corners carry the projection along the axis its face looks down, at 1 / tile.
+    st->_cyl({0, 0, -6}, 0.4, 2.0, tex, -1, 12);
+    st->_box({3, 1, -6}, {1, 2, 1}, tex, 30);
+    Node* baked = st->_content->add<Node>("baked");
+    st->_flush(baked);
+    ASSERT_EQ(baked->children().size(), 1u);
+    auto* bm = static_cast<MeshInstance*>(baked->children()[0].get());
+    auto* bmat = dynamic_cast<StandardMaterial*>(bm->material_override.get());
+    ASSERT_NE(bmat, nullptr);
+    EXPECT_FALSE(bmat->uv1_triplanar);
+    EXPECT_EQ(bmat->albedo_texture, dynamic_cast<StandardMaterial*>(tex.get())->albedo_texture);
+    const SurfaceArrays& ba = bm->mesh->surface_arrays(0);
+    ASSERT_EQ(ba.tangents.size(), ba.vertices.size());
+    for (size_t t = 0; t + 2 < ba.indices.size(); t += 3) {
+        const Vec3 a = ba.vertices[ba.indices[t]], b = ba.vertices[ba.indices[t + 1]], c = ba.vertices[ba.indices[t + 2]];
+        const Vec3 fn = cross(b - a, c - a);
+        const int ax = std::fabs(fn.y) >= std::fabs(fn.x) && std::fabs(fn.y) >= std::fabs(fn.z) ? 1
+                       : std::fabs(fn.x) >= std::fabs(fn.z)                                      ? 0
+                                                                                                 : 2;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 p = ba.vertices[ba.indices[t + k]] * (1.f / 2.5f);
+            const Vec2 want = ax == 0 ? Vec2{p.z, p.y} : ax == 1 ? Vec2{p.x, p.z} : Vec2{p.x, p.y};
+            const Vec2 got = ba.uv[ba.indices[t + k]];
+            ASSERT_NEAR(got.x, want.x, 1e-4) << "triangle " << t / 3;
+            ASSERT_NEAR(got.y, want.y, 1e-4) << "triangle " << t / 3;
+        }
+    }
     // A swinging flush takes whatever is pending and hangs it on a pivot that sways.
     st->_box({0, 2, -3}, {0.5f, 0.5f, 0.5f}, a);
     Node* swing = st->_flush_swing({0, 3, -3}, 0.05);

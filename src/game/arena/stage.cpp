@@ -355,6 +355,67 @@ void Stage::_add(const std::shared_ptr<Mesh>& mesh, const Mat4& xf, const Materi
     _batches[i].mb->append_from(*mesh, surf, xf);
 }
 
+namespace {
+
+// Static geometry in arena space under a world-triplanar material: each triangle takes the one
+// projection its facing picks (the axis triplanar mapping weighs most), baked into its UVs, so the
+// rasteriser fetches each map once a pixel instead of three times. A vertex shared by triangles that
+// face different axes is split, so no triangle smears across two projections.
+void bake_projection(SurfaceArrays& a, Vec3 scale, Vec3 offset) {
+    const size_t n0 = a.vertices.size();
+    if (a.indices.empty())
+        for (uint32_t i = 0; i < n0; ++i) a.indices.push_back(i);
+    a.uv.resize(n0);
+    a.tangents.clear();
+    std::vector<int8_t> axis(n0, -1);
+    auto project = [&](uint32_t i, int ax) {
+        const Vec3 p = a.vertices[i] * scale + offset;
+        a.uv[i] = ax == 0 ? Vec2{p.z, p.y} : (ax == 1 ? Vec2{p.x, p.z} : Vec2{p.x, p.y});
+    };
+    for (size_t t = 0; t + 2 < a.indices.size(); t += 3) {
+        const Vec3 v0 = a.vertices[a.indices[t]], v1 = a.vertices[a.indices[t + 1]], v2 = a.vertices[a.indices[t + 2]];
+        Vec3 fn = cross(v1 - v0, v2 - v0);
+        if (fn.length_sq() < 1e-20f && !a.normals.empty()) fn = a.normals[a.indices[t]];
+        const float ax_x = std::fabs(fn.x), ax_y = std::fabs(fn.y), ax_z = std::fabs(fn.z);
+        const int ax = ax_y >= ax_x && ax_y >= ax_z ? 1 : (ax_x >= ax_z ? 0 : 2);
+        for (int k = 0; k < 3; ++k) {
+            uint32_t i = a.indices[t + k];
+            if (axis[i] == ax) continue;
+            if (axis[i] != -1) {
+                // Another facing already took this vertex: a copy of it for this one.
+                const uint32_t j = uint32_t(a.vertices.size());
+                const Vec3 pos = a.vertices[i];
+                a.vertices.push_back(pos);
+                if (!a.normals.empty()) { const Vec3 nn = a.normals[i]; a.normals.push_back(nn); }
+                if (!a.colors.empty()) { const Color c = a.colors[i]; a.colors.push_back(c); }
+                if (!a.uv2.empty()) { const Vec2 u2 = a.uv2[i]; a.uv2.push_back(u2); }
+                a.uv.push_back({});
+                axis.push_back(-1);
+                a.indices[t + k] = j;
+                i = j;
+            }
+            axis[i] = int8_t(ax);
+            project(i, ax);
+        }
+    }
+}
+
+}  // namespace
+
+MaterialPtr Stage::_baked(const MaterialPtr& mat) {
+    auto* st = dynamic_cast<StandardMaterial*>(mat.get());
+    if (!st || !st->uv1_triplanar || !st->uv1_world_triplanar) return mat;
+    const std::string key = "bake|" + std::to_string(mat->id());
+    if (auto it = _mats.find(key); it != _mats.end()) return it->second;
+    auto c = st->duplicate();
+    c->uv1_triplanar = false;
+    c->uv1_world_triplanar = false;
+    c->uv1_scale = {1, 1, 1};
+    c->uv1_offset = {0, 0, 0};
+    _mats[key] = c;
+    return c;
+}
+
 void Stage::_flush(Node* parent, Vec3 pivot) {
     if (!parent) parent = _content;
     if (!parent) return;
@@ -362,12 +423,19 @@ void Stage::_flush(Node* parent, Vec3 pivot) {
         if (b.mb->vertex_count() == 0) continue;
         auto* st = dynamic_cast<StandardMaterial*>(b.mat.get());
         const bool normal_mapped = st && st->normal_enabled;
-        if (normal_mapped) b.mb->generate_tangents();
         auto mesh = b.mb->commit();
+        SurfaceArrays& arrays = mesh->surfaces()[0].arrays;
+        MaterialPtr mat = b.mat;
+        if (st && st->uv1_triplanar && st->uv1_world_triplanar) {
+            // Batched vertices are in arena space (a swinging group's pivot cancels out).
+            bake_projection(arrays, st->uv1_scale, st->uv1_offset);
+            mat = _baked(b.mat);
+        }
         // Primitives come with tangents; only a normal-mapped batch needs them.
-        if (!normal_mapped) mesh->surfaces()[0].arrays.tangents.clear();
+        if (normal_mapped) generate_tangents(arrays);
+        else arrays.tangents.clear();
         auto* mi = parent->add<MeshInstance>(mesh, "Batch");
-        mi->material_override = b.mat;
+        mi->material_override = mat;
         mi->cast_shadow = b.cast;
         mi->position = -pivot;
     }

@@ -125,6 +125,9 @@ public:
     MaterialPtr _unshaded(Color col);
     void _add(const std::shared_ptr<Mesh>& mesh, const Mat4& xf, const MaterialPtr& mat, bool cast = true, int surf = 0);
     void _flush(Node* parent = nullptr, Vec3 pivot = {0, 0, 0});
+    // The material a static batch of `mat` is drawn with: a world-triplanar material becomes its copy
+    // on UVs, into which the flush bakes the same world-space projection; any other stays as it is.
+    MaterialPtr _baked(const MaterialPtr& mat);
     Node* _flush_swing(Vec3 pivot, double amp, double ph = 0.0);
 
     // Shared unit meshes the primitives scale into place (made once per arena object).
