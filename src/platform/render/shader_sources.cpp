@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+// Sky light for lit surfaces: the panorama or the gradient, chosen when the program is built.
 static const char* SKY_FUNCS = R"(
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_hor;
@@ -12,32 +13,21 @@ uniform vec3 u_gnd_hor;
 uniform vec3 u_gnd_bot;
 uniform float u_sky_curve;
 uniform float u_sky_energy;
-uniform int u_sky_pano;
-uniform sampler2D u_panorama;
 const float PI = 3.14159265;
+#ifdef SKY_PANO
+uniform sampler2D u_panorama;
 vec2 pano_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
 }
+vec3 sky_at(vec3 d, float lod) { return textureLod(u_panorama, pano_uv(d), lod).rgb * u_sky_energy; }
+vec3 sky_soft(vec3 d, float lod) { return sky_at(d, lod); }
+#else
 // Gradient sky without the curve: what reflections and ambient light need.
 vec3 sky_soft(vec3 d, float lod) {
-    if (u_sky_pano == 1) {
-        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * u_sky_energy;
-    }
     vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
     return c * u_sky_energy;
 }
-vec3 sky_at(vec3 d, float lod) {
-    if (u_sky_pano == 1) {
-        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * u_sky_energy;
-    }
-    float e = 1.0 / max(u_sky_curve, 0.01);
-    vec3 c;
-    if (d.y >= 0.0) c = mix(u_sky_hor, u_sky_top, 1.0 - pow(1.0 - clamp(d.y, 0.0, 1.0), e));
-    else c = mix(u_gnd_hor, u_gnd_bot, 1.0 - pow(1.0 - clamp(-d.y, 0.0, 1.0), e));
-    return c * u_sky_energy;
-}
+#endif
 )";
 
 std::string standard_vertex_source(const std::string& defines, const Shader* custom) {
@@ -71,7 +61,9 @@ out vec4 v_color;
 out vec2 v_uv;
 out vec2 v_uv2;
 out vec3 v_world;
+#ifdef SHADOWS
 out vec4 v_shadow;
+#endif
 #ifdef NORMAL_MAP
 out vec3 v_tangent;
 out vec3 v_bitangent;
@@ -153,9 +145,11 @@ void main() {
     v_uv = uv;
     v_uv2 = uv2;
     v_world = (u_inv_view * vp).xyz;
+#ifdef SHADOWS
     // Receivers look up the map a little off their surface: no acne on faces that graze the sun.
     vec3 wn = normalize(mat3(u_inv_view) * v_normal);
     v_shadow = u_shadow_mat * vec4(v_world + wn * u_shadow_bias, 1.0);
+#endif
     gl_Position = u_proj * vp;
 }
 )";
@@ -172,7 +166,9 @@ in vec4 v_color;
 in vec2 v_uv;
 in vec2 v_uv2;
 in vec3 v_world;
+#ifdef SHADOWS
 in vec4 v_shadow;
+#endif
 #ifdef NORMAL_MAP
 in vec3 v_tangent;
 in vec3 v_bitangent;
@@ -209,9 +205,9 @@ uniform sampler2D u_emission_tex;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform int u_sun_on;
-uniform int u_shadow_on;
+#ifdef SHADOWS
 uniform sampler2DShadow u_shadow_map;
-uniform float u_shadow_texel;
+#endif
 uniform int u_omni_count;
 uniform vec4 u_omni_pos[8];
 uniform vec4 u_omni_color[8];
@@ -219,7 +215,6 @@ uniform float u_ambient;
 uniform float u_reflect;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
-uniform int u_fog_on;
 uniform mat4 u_inv_view;
 uniform vec2 u_screen;
 uniform float TIME;
@@ -257,12 +252,14 @@ vec4 FRAGCOORD;
     if (custom) s += custom->uniforms + "\nvoid user_fragment() {\n" + custom->fragment + "\n}\n";
     s += R"(
 #endif
+#ifdef SHADOWS
 float shadow_at(vec4 sc) {
     vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Linear filtering on the depth map compares four texels at once.
     return texture(u_shadow_map, p);
 }
+#endif
 float ggx(float nh, float a) {
     float a2 = a * a;
     float d = nh * nh * (a2 - 1.0) + 1.0;
@@ -368,10 +365,15 @@ void main() {
     vec3 f0 = mix(vec3(0.08 * specular_level), albedo, metal);
     vec3 diff = albedo * (1.0 - metal);
     col = vec3(0.0);
-    if (u_sun_on == 1) {
-        float sh = u_shadow_on == 1 ? shadow_at(v_shadow) : 1.0;
-        col += light_term(n, v, u_sun_dir, u_sun_color * sh, diff, f0, rough);
-    }
+#ifdef SUN
+    // Objects off the sun's layers get no sun (u_sun_on 0): the colour goes to zero instead of branching.
+#ifdef SHADOWS
+    float sh = shadow_at(v_shadow);
+#else
+    float sh = 1.0;
+#endif
+    col += light_term(n, v, u_sun_dir, u_sun_color * (sh * float(u_sun_on)), diff, f0, rough);
+#endif
     for (int i = 0; i < 8; ++i) {
         if (i >= u_omni_count) break;
         vec3 d = u_omni_pos[i].xyz - v_pos_view;
@@ -383,9 +385,11 @@ void main() {
     }
     vec3 nw = normalize(mat3(u_inv_view) * n);
     vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
-    vec3 amb;
-    if (u_sky_pano == 1) amb = sky_at(nw, 6.0);
-    else amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+#ifdef SKY_PANO
+    vec3 amb = sky_at(nw, 6.0);
+#else
+    vec3 amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+#endif
     amb *= u_ambient;
     float nv = max(dot(n, v), 0.0);
     float fn = 1.0 - nv, fn2 = fn * fn;
@@ -394,14 +398,18 @@ void main() {
     col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
 #ifdef RIM
     float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
-    vec3 rim_src = (u_sun_on == 1 ? u_sun_color : vec3(0.0)) + amb;
+#ifdef SUN
+    vec3 rim_src = u_sun_color * float(u_sun_on) + amb;
+#else
+    vec3 rim_src = amb;
+#endif
     col += rim_light * u_rim * mix(vec3(1.0), albedo, u_rim_tint) * rim_src;
 #endif
 #endif
-    if (u_fog_on == 1) {
-        float fd = length(v_pos_view) * u_fog_density;
-        col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
-    }
+#ifdef FOG
+    float fd = length(v_pos_view) * u_fog_density;
+    col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
+#endif
     o_color = vec4(col, alpha);
 }
 )";
@@ -434,21 +442,38 @@ void main() {
 )";
 }
 
-std::string sky_fragment_source() {
-    std::string s = R"(
+std::string sky_fragment_source(bool panorama) {
+    // Fog and sky energy are folded into the colours (and the panorama's gain) on the CPU.
+    if (panorama)
+        return R"(
 in vec3 v_dir;
 layout(location = 0) out vec4 o_color;
-uniform vec3 u_fog_color;
-uniform float u_fog_sky;
-)";
-    s += SKY_FUNCS;
-    s += R"(
+uniform sampler2D u_panorama;
+uniform float u_pano_gain;
+uniform vec3 u_fog_add;
+const float PI = 3.14159265;
 void main() {
-    vec3 c = sky_at(normalize(v_dir), 0.0);
-    o_color = vec4(mix(c, u_fog_color, u_fog_sky), 1.0);
+    vec3 d = normalize(v_dir);
+    vec2 uv = vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
+    o_color = vec4(textureLod(u_panorama, uv, 0.0).rgb * u_pano_gain + u_fog_add, 1.0);
 }
 )";
-    return s;
+    return R"(
+in vec3 v_dir;
+layout(location = 0) out vec4 o_color;
+uniform vec3 u_top;
+uniform vec3 u_hor;
+uniform vec3 u_ghor;
+uniform vec3 u_gbot;
+uniform float u_curve_exp;
+void main() {
+    // Only the height of the view ray matters; one curve serves above and below the horizon.
+    float y = v_dir.y * inversesqrt(dot(v_dir, v_dir));
+    float t = 1.0 - pow(1.0 - min(abs(y), 1.0), u_curve_exp);
+    vec3 c = y >= 0.0 ? mix(u_hor, u_top, t) : mix(u_ghor, u_gbot, t);
+    o_color = vec4(c, 1.0);
+}
+)";
 }
 
 std::string glow_fragment_source(bool bright) {
@@ -481,15 +506,18 @@ void main() {
 )";
 }
 
-std::string tonemap_fragment_source() {
-    return R"(
+std::string tonemap_fragment_source(int tonemap, bool glow, bool same_size) {
+    std::string s;
+    static const char* CURVES[4] = {"TONEMAP_LINEAR", "TONEMAP_REINHARD", "TONEMAP_FILMIC", "TONEMAP_ACES"};
+    s += std::string("#define ") + CURVES[tonemap >= 0 && tonemap < 4 ? tonemap : 0] + "\n";
+    if (glow) s += "#define GLOW\n";
+    if (same_size) s += "#define FETCH\n";
+    s += R"(
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_glow;
-uniform int u_glow_on;
 uniform float u_glow_intensity;
-uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
 uniform float u_hable_white;
@@ -499,21 +527,33 @@ vec3 hable(vec3 x) {
 }
 vec3 to_srgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    // The sRGB curve from three square roots (a quarter of a step off at most) instead of a power.
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 void main() {
+#ifdef FETCH
+    // The picture is as large as the target: one texel per pixel, no filtering.
+    vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 c = texture(u_hdr, v_uv).rgb;
-    if (u_glow_on == 1) c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+#endif
+#ifdef GLOW
+    c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+#endif
     c *= u_exposure;
-    if (u_tonemap == 1) c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
-    else if (u_tonemap == 2) {
-        c = hable(c * 2.0) / u_hable_white;
-    } else if (u_tonemap == 3) {
-        c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    }
+#if defined(TONEMAP_REINHARD)
+    c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
+#elif defined(TONEMAP_FILMIC)
+    c = hable(c * 2.0) / u_hable_white;
+#elif defined(TONEMAP_ACES)
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+#endif
     o_color = vec4(to_srgb(c), 1.0);
 }
 )";
+    return s;
 }
 
 std::string canvas_vertex_source() {
