@@ -213,6 +213,41 @@ TEST_F(RenderFixture, LayersAndCullMasksDecideWhatALightReaches) {
     (void)lit_box;
 }
 
+// Omni lights fill slots of 1, 2, 4 or 8: every light counts, spare slots add nothing, and a floor
+// reached by more lights than it has slots keeps the nearest eight.
+TEST_F(RenderFixture, EveryOmniLightThatReachesAnObjectLightsIt) {
+    cam->position = {0, 9, 0.01f};
+    cam->look_at({0, 0, 0});
+    auto floor = mat({0.8f, 0.8f, 0.8f});
+    floor->roughness = 1.f;
+    put(Mesh::plane({16, 16}), floor, {0, 0, 0});
+    const Color colours[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int count : {1, 2, 3, 5, 9}) {
+        SCOPED_TRACE(count);
+        std::vector<OmniLight*> lights;
+        for (int i = 0; i < count; ++i) {
+            auto* o = app->scene().root()->add<OmniLight>("omni");
+            o->color = colours[i % 3];
+            o->energy = 2.f;
+            o->range = 1.2f;
+            o->position = {-4.f + i * 1.f, 0.3f, (i % 2) ? 2.f : -2.f};
+            lights.push_back(o);
+        }
+        Image img = frame();
+        int lit = 0;
+        for (int i = 0; i < count; ++i) {
+            Color c = probe(img, {lights[i]->position.x, 0, lights[i]->position.z});
+            float own = i % 3 == 0 ? c.r : i % 3 == 1 ? c.g : c.b;
+            lit += own > 0.3f;
+        }
+        EXPECT_EQ(lit, std::min(count, Renderer::MAX_OMNI));
+        // Far from every light the floor stays dark: the spare slots are black.
+        EXPECT_LT(luma(probe(img, {5.f, 0, 0})), 0.05f);
+        for (auto* o : lights) o->queue_free();
+        frame();
+    }
+}
+
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheWholeView) {
     app->canvas().draw_rect({0, 0, 10, 10}, {1, 0, 0, 1});
     frame();

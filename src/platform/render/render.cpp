@@ -80,9 +80,9 @@ namespace {
 
 enum U {
     U_MODEL, U_VIEW, U_PROJ, U_INV_VIEW, U_SHADOW_MAT, U_UV1, U_TIME, U_ALBEDO, U_ROUGH, U_METAL, U_EMISSION, U_SCISSOR,
-    U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_OMNI_COUNT, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
+    U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
     U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
-    U_SKY_ENERGY, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL,
+    U_SKY_ENERGY, U_VIEW_UP, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL,
     // The renderer's own programs: sky, glow, tone mapping, canvas.
     U_PROJ_SCALE, U_TOP, U_HOR, U_GHOR, U_GBOT, U_CURVE_EXP, U_PANO_GAIN, U_FOG_ADD, U_TEXEL, U_THRESHOLD, U_BLOOM,
     U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_COUNT
@@ -90,8 +90,8 @@ enum U {
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
     "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on",
-    "u_omni_count", "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density",
-    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_shadow_bias",
+    "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density",
+    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_view_up", "u_shadow_bias",
     "u_specular", "u_normal_scale", "u_rim", "u_rim_tint", "u_tri_offset", "u_tri_sharp", "u_tri_model",
     "u_proj_scale", "u_top", "u_hor", "u_ghor", "u_gbot", "u_curve_exp", "u_pano_gain", "u_fog_add", "u_texel",
     "u_threshold", "u_bloom", "u_dir", "u_glow_intensity", "u_exposure", "u_white", "u_hable_white", "u_xf", "u_win",
@@ -169,7 +169,20 @@ struct FrameState {
 };
 
 // Lighting switches of a frame that pick program variants (after the material's own switches).
-enum : uint32_t { L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3 };
+// The omni slots (1, 2, 4 or 8) are chosen per draw from the lights that reach the item.
+enum : uint32_t {
+    L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
+    L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7
+};
+// Slots for n lights, and the lighting bit that asks for them.
+inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
+inline uint32_t omni_bit(int n) {
+    int s = omni_slots(n);
+    return s == 0 ? 0u : s == 1 ? L_OMNI1 : s == 2 ? L_OMNI2 : s == 4 ? L_OMNI4 : L_OMNI8;
+}
+inline int omni_bucket(uint32_t lighting) {
+    return lighting & L_OMNI8 ? 4 : lighting & L_OMNI4 ? 3 : lighting & L_OMNI2 ? 2 : lighting & L_OMNI1 ? 1 : 0;
+}
 
 struct Renderer::Impl {
     bool es = false;
@@ -195,6 +208,7 @@ struct Renderer::Impl {
     float max_aniso = 0;
     // Lighting of the last drawn frame: what warm() compiles for.
     uint32_t last_lighting = 0;
+    int last_omnis = 0;
     // Tone-mapping programs by curve, glow and whether the picture has the target's size.
     GlProgram* tonemaps[4][2][2] = {};
     GlProgram* sky_progs[2] = {};    // gradient, panorama
@@ -488,8 +502,8 @@ constexpr int V_COUNT = 15;
 const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
                                       "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
                                       "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
-constexpr int L_COUNT = 4;
-const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO"};
+constexpr int L_COUNT = 8;
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8"};
 
 // The material's switches as bits: no text is built, so this runs on every draw.
 static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
@@ -572,7 +586,8 @@ GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow,
     uint32_t l = lighting_for(v, lighting);
     uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
     uint64_t text = custom ? shader_text_hash(*custom) : 0;
-    int slot_index = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
+    int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
+    int slot_index = kind * 5 + omni_bucket(l);
     auto& slot = m.program_memo.slots[slot_index];
     if (slot.owner == generation && slot.variant == variant && slot.text == text) return static_cast<GlProgram*>(slot.program);
     // A new variant for this material: find or build it by its text key (failures are remembered too).
@@ -601,9 +616,11 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     auto& I = *impl_;
     int before = I.progs.compiles();
     const Material* cur = &m;
+    // Without omni lights, and with as many slots as the last frame had lights.
+    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis)};
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
-        I.program(*cur, skinned && !particles, false, particles, I.last_lighting);
-        if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, I.last_lighting);
+        for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
+        if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
     }
     return I.progs.compiles() - before;
 }
@@ -762,6 +779,8 @@ static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     glUniform3f(u[U_GND_BOT], gb.x, gb.y, gb.z);
     glUniform1f(u[U_SKY_CURVE], e.sky_curve);
     glUniform1f(u[U_SKY_ENERGY], e.sky_energy);
+    Vec3 up = F.view.dir({0, 1, 0}).normalized();
+    glUniform3f(u[U_VIEW_UP], up.x, up.y, up.z);
     glUniform1f(u[U_AMBIENT], e.ambient_energy);
     glUniform1f(u[U_REFLECT], e.reflection_energy);
     Vec3 fc = lin3(e.fog_color);
@@ -981,6 +1000,7 @@ void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     if (env.fog_enabled) F.lighting |= L_FOG;
     if (env.sky == Environment::Sky::Panorama && env.panorama) F.lighting |= L_PANO;
     last_lighting = F.lighting;
+    last_omnis = int(F.omnis.size());
 }
 
 void Renderer::Impl::bind_bones(const std::vector<Mat4>* b) {
@@ -1005,7 +1025,9 @@ void Renderer::Impl::shadow_pass() {
     lc.y = std::floor(lc.y / texel) * texel;
     Mat4 lproj = Mat4::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - 4 * r, -lc.z + 4 * r);
     Mat4 lvp = lproj * lview;
-    F.shadow_mat = lvp;
+    // Receivers look the map up in texture coordinates: clip space scaled and moved by a half.
+    Mat4 to_map = Mat4::trs({0.5f, 0.5f, 0.5f}, Quat(), {0.5f, 0.5f, 0.5f});
+    F.shadow_mat = to_map * lvp;
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
     glViewport(0, 0, shadow_size, shadow_size);
     glDepthMask(GL_TRUE);
@@ -1049,16 +1071,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
     for (auto& ref : list) {
         const Material& m = *ref.mat;
         DrawItem& it = *ref.item;
-        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting);
-        if (!p) continue;
-        if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
-        set_material(p, m, white_tex, false, samplers);
-        glFrontFace(it.mirrored ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
-        if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it.model.m);
-        bool sun_on = F.sun && (F.sun->cull_mask & it.layers);
-        glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
-        // The nearest omni lights that reach this object.
+        // The nearest omni lights that reach this object pick the program's omni slots.
         float pos[Renderer::MAX_OMNI * 4], col[Renderer::MAX_OMNI * 4];
         int count = 0;
         if (!F.omnis.empty() && !m.is_unshaded()) {
@@ -1076,15 +1089,31 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
                 Vec3 c = lin3(o->color) * o->energy;
                 float* pp = pos + count * 4;
                 float* cc = col + count * 4;
-                pp[0] = vp.x; pp[1] = vp.y; pp[2] = vp.z; pp[3] = o->range;
+                pp[0] = vp.x; pp[1] = vp.y; pp[2] = vp.z; pp[3] = o->range > 0 ? 1.f / o->range : 1e30f;
                 cc[0] = c.x; cc[1] = c.y; cc[2] = c.z; cc[3] = o->attenuation;
                 ++count;
             }
         }
-        glUniform1i(p->fixed[U_OMNI_COUNT], count);
-        if (count) {
-            glUniform4fv(p->fixed[U_OMNI_POS], count, pos);
-            glUniform4fv(p->fixed[U_OMNI_COLOR], count, col);
+        int slots = omni_slots(count);
+        for (int k = count; k < slots; ++k) {
+            // Spare slots: black, out of reach.
+            float* pp = pos + k * 4;
+            float* cc = col + k * 4;
+            pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
+            cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
+        }
+        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count));
+        if (!p) continue;
+        if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
+        set_material(p, m, white_tex, false, samplers);
+        glFrontFace(it.mirrored ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
+        if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it.model.m);
+        bool sun_on = F.sun && (F.sun->cull_mask & it.layers);
+        glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
+        if (slots) {
+            glUniform4fv(p->fixed[U_OMNI_POS], slots, pos);
+            glUniform4fv(p->fixed[U_OMNI_COLOR], slots, col);
         }
         bind_bones(it.bones);
         draw_gpu(*it.gpu);

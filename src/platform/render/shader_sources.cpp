@@ -22,10 +22,11 @@ vec2 pano_uv(vec3 d) {
 vec3 sky_at(vec3 d, float lod) { return textureLod(u_panorama, pano_uv(d), lod).rgb * u_sky_energy; }
 vec3 sky_soft(vec3 d, float lod) { return sky_at(d, lod); }
 #else
-// Gradient sky without the curve: what reflections and ambient light need.
-vec3 sky_soft(vec3 d, float lod) {
-    vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
-    return c * u_sky_energy;
+uniform vec3 u_view_up;  // the world's up axis in view space
+// Gradient sky without the curve at the height y of a unit direction: what reflections need.
+vec3 sky_soft_y(float y) {
+    float t = sqrt(min(abs(y), 1.0));
+    return (y >= 0.0 ? mix(u_sky_hor, u_sky_top, t) : mix(u_gnd_hor, u_gnd_bot, t)) * u_sky_energy;
 }
 #endif
 )";
@@ -208,9 +209,21 @@ uniform int u_sun_on;
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadow_map;
 #endif
-uniform int u_omni_count;
-uniform vec4 u_omni_pos[8];
-uniform vec4 u_omni_color[8];
+// Omni lights come in slots of 1, 2, 4 or 8 (OMNI_1 ... OMNI_8), unrolled with constant indices: a loop
+// over a uniform count costs the software rasteriser several times as much. Spare slots are black.
+#if defined(OMNI_8)
+#define OMNI_N 8
+#elif defined(OMNI_4)
+#define OMNI_N 4
+#elif defined(OMNI_2)
+#define OMNI_N 2
+#elif defined(OMNI_1)
+#define OMNI_N 1
+#endif
+#ifdef OMNI_N
+uniform vec4 u_omni_pos[OMNI_N];    // view-space position, 1 / range
+uniform vec4 u_omni_color[OMNI_N];  // colour times energy, falloff exponent
+#endif
 uniform float u_ambient;
 uniform float u_reflect;
 uniform vec3 u_fog_color;
@@ -254,30 +267,40 @@ vec4 FRAGCOORD;
 #endif
 #ifdef SHADOWS
 float shadow_at(vec4 sc) {
-    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
+    // The shadow matrix maps straight to map coordinates (0..1) and is orthographic: no divide.
+    vec3 p = sc.xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Linear filtering on the depth map compares four texels at once.
     return texture(u_shadow_map, p);
 }
 #endif
-float ggx(float nh, float a) {
-    float a2 = a * a;
-    float d = nh * nh * (a2 - 1.0) + 1.0;
-    return a2 / (PI * d * d);
-}
-vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float rough) {
-    float nl = max(dot(n, l), 0.0);
-    if (nl <= 0.0) return vec3(0.0);
-    vec3 h = normalize(l + v);
-    float nh = max(dot(n, h), 0.0), nv = max(dot(n, v), 1e-3), vh = max(dot(v, h), 0.0);
-    float a = max(rough * rough, 0.02);
-    float k = a * 0.5;
-    float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+// What every light needs of the surface, worked out once per pixel rather than once per light.
+struct Surface {
+    vec3 n, v, diff, f0;
+    float a2;     // GGX alpha squared
+    float k, k1;  // Smith-Schlick k and 1 - k
+    float vis_v;  // the view half of the visibility term
+};
+// One light's reflected radiance: GGX highlight with Schlick's Fresnel over Lambert diffuse (the PIs cancel).
+vec3 light_term(Surface s, vec3 l, vec3 radiance) {
+    float nl = max(dot(s.n, l), 0.0);
+    vec3 h = normalize(l + s.v);
+    float nh = max(dot(s.n, h), 0.0), vh = max(dot(s.v, h), 0.0);
+    float d = nh * nh * (s.a2 - 1.0) + 1.0;
+    float spec = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
     float fv = 1.0 - vh, fv2 = fv * fv;
-    vec3 f = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
-    vec3 highlight = f * ggx(nh, a) * vis;
-    return (diff / PI * (1.0 - f) + highlight) * radiance * nl * PI;
+    vec3 f = s.f0 + (1.0 - s.f0) * (fv2 * fv2 * fv);
+    return (s.diff + (vec3(spec) - s.diff) * f) * (radiance * nl);
 }
+#ifdef OMNI_N
+vec3 omni_light(Surface s, int i) {
+    vec3 d = u_omni_pos[i].xyz - v_pos_view;
+    float inv = inversesqrt(max(dot(d, d), 1e-8));
+    float x = max(1.0 - dot(d, d) * inv * u_omni_pos[i].w, 0.0);
+    float att = x > 0.0 ? pow(x, u_omni_color[i].w) : 0.0;
+    return light_term(s, d * inv, u_omni_color[i].rgb * att);
+}
+#endif
 void main() {
     vec4 base = u_albedo;
 #ifdef VERTEX_COLOR
@@ -364,6 +387,16 @@ void main() {
     vec3 v = normalize(-v_pos_view);
     vec3 f0 = mix(vec3(0.08 * specular_level), albedo, metal);
     vec3 diff = albedo * (1.0 - metal);
+    Surface surf;
+    surf.n = n;
+    surf.v = v;
+    surf.diff = diff;
+    surf.f0 = f0;
+    float a = max(rough * rough, 0.02);
+    surf.a2 = a * a;
+    surf.k = a * 0.5;
+    surf.k1 = 1.0 - surf.k;
+    surf.vis_v = max(dot(n, v), 1e-3) * surf.k1 + surf.k;
     col = vec3(0.0);
 #ifdef SUN
     // Objects off the sun's layers get no sun (u_sun_on 0): the colour goes to zero instead of branching.
@@ -372,29 +405,40 @@ void main() {
 #else
     float sh = 1.0;
 #endif
-    col += light_term(n, v, u_sun_dir, u_sun_color * (sh * float(u_sun_on)), diff, f0, rough);
+    col += light_term(surf, u_sun_dir, u_sun_color * (sh * float(u_sun_on)));
 #endif
-    for (int i = 0; i < 8; ++i) {
-        if (i >= u_omni_count) break;
-        vec3 d = u_omni_pos[i].xyz - v_pos_view;
-        float dist = length(d);
-        float range = u_omni_pos[i].w;
-        if (dist >= range) continue;
-        float att = pow(max(1.0 - dist / range, 0.0), u_omni_color[i].w);
-        col += light_term(n, v, d / max(dist, 1e-4), u_omni_color[i].rgb * att, diff, f0, rough);
-    }
+#ifdef OMNI_N
+    col += omni_light(surf, 0);
+#if OMNI_N > 1
+    col += omni_light(surf, 1);
+#endif
+#if OMNI_N > 2
+    col += omni_light(surf, 2);
+    col += omni_light(surf, 3);
+#endif
+#if OMNI_N > 4
+    col += omni_light(surf, 4);
+    col += omni_light(surf, 5);
+    col += omni_light(surf, 6);
+    col += omni_light(surf, 7);
+#endif
+#endif
+#ifdef SKY_PANO
     vec3 nw = normalize(mat3(u_inv_view) * n);
     vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
-#ifdef SKY_PANO
     vec3 amb = sky_at(nw, 6.0);
+    vec3 refl = sky_soft(rw, rough * 7.0);
 #else
-    vec3 amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+    // The gradient only needs the heights of the normal and of the mirror ray in the world.
+    float ny = dot(n, u_view_up);
+    vec3 amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), ny * 0.5 + 0.5) * u_sky_energy;
+    vec3 refl = sky_soft_y(dot(reflect(-v, n), u_view_up));
 #endif
     amb *= u_ambient;
     float nv = max(dot(n, v), 0.0);
     float fn = 1.0 - nv, fn2 = fn * fn;
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
-    vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
+    refl *= u_reflect * (1.0 - rough * 0.7);
     col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
 #ifdef RIM
     float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
@@ -407,8 +451,8 @@ void main() {
 #endif
 #endif
 #ifdef FOG
-    float fd = length(v_pos_view) * u_fog_density;
-    col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
+    // Exponential squared in the distance: exp(-(d * density)^2), no square root.
+    col = mix(col, u_fog_color, 1.0 - exp(-dot(v_pos_view, v_pos_view) * (u_fog_density * u_fog_density)));
 #endif
     o_color = vec4(col, alpha);
 }
