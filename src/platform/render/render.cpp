@@ -85,7 +85,8 @@ enum U {
     U_SKY_ENERGY, U_VIEW_UP, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL,
     // The renderer's own programs: sky, glow, tone mapping, canvas.
     U_PROJ_SCALE, U_TOP, U_HOR, U_GHOR, U_GBOT, U_CURVE_EXP, U_PANO_GAIN, U_FOG_ADD, U_TEXEL, U_THRESHOLD, U_BLOOM,
-    U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_COUNT
+    U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_TILE_TEXELS, U_GLOW_SIZE,
+    U_TILE_NDC, U_TILES, U_WANT, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
@@ -95,7 +96,7 @@ const char* U_NAMES[U_COUNT] = {
     "u_specular", "u_normal_scale", "u_rim", "u_rim_tint", "u_tri_offset", "u_tri_sharp", "u_tri_model",
     "u_proj_scale", "u_top", "u_hor", "u_ghor", "u_gbot", "u_curve_exp", "u_pano_gain", "u_fog_add", "u_texel",
     "u_threshold", "u_bloom", "u_dir", "u_glow_intensity", "u_exposure", "u_white", "u_hable_white", "u_xf", "u_win",
-    "u_scale"};
+    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want"};
 static_assert(U_COUNT <= int(sizeof(GlProgram::fixed) / sizeof(int)), "GlProgram::fixed holds every fixed uniform");
 
 constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
@@ -117,6 +118,7 @@ void prepare(GlProgram* p) {
     unit("u_hdr", 0);
     unit("u_glow", 1);
     unit("u_tex", 0);
+    unit("u_mask", 2);
     GLuint bi = glGetUniformBlockIndex(p->id, "Bones");
     if (bi != GL_INVALID_INDEX) glUniformBlockBinding(p->id, bi, 0);
     p->fixed_ready = true;
@@ -198,6 +200,10 @@ struct Renderer::Impl {
     GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
     GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
     GLuint ldr_fbo = 0, ldr_tex = 0;
+    // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
+    static constexpr int TILE = 64;
+    GLuint mask_fbo = 0, mask_tex = 0;
+    int tiles_x = 0, tiles_y = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_size = 0;
     int rw = 0, rh = 0, msaa = 0, w = 0, h = 0, gw = 0, gh = 0;
@@ -211,6 +217,8 @@ struct Renderer::Impl {
     int last_omnis = 0;
     // Tone-mapping programs by curve, glow and whether the picture has the target's size.
     GlProgram* tonemaps[4][2][2] = {};
+    GlProgram* tile_tonemaps[4][2][2] = {};  // the same drawn over a set of tiles
+    GlProgram* mask_prog = nullptr;
     GlProgram* sky_progs[2] = {};    // gradient, panorama
     GlProgram* glow_progs[2] = {};   // bright pass, blur
     GlProgram* canvas_prog = nullptr;
@@ -296,10 +304,10 @@ Renderer::~Renderer() {
     auto& I = *impl_;
     if (ok_) {
         I.particle_pool.clear();
-        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo};
-        glDeleteFramebuffers(6, fbos);
-        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex};
-        glDeleteTextures(6, texs);
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo, I.mask_fbo};
+        glDeleteFramebuffers(7, fbos);
+        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex, I.mask_tex};
+        glDeleteTextures(7, texs);
         GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
         glDeleteRenderbuffers(3, rbs);
         glDeleteVertexArrays(1, &I.empty_vao);
@@ -688,7 +696,15 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
     if (w != I.w || h != I.h) {
         if (I.ldr_fbo) glDeleteFramebuffers(1, &I.ldr_fbo);
         if (I.ldr_tex) glDeleteTextures(1, &I.ldr_tex);
+        if (I.mask_fbo) glDeleteFramebuffers(1, &I.mask_fbo);
+        if (I.mask_tex) glDeleteTextures(1, &I.mask_tex);
         I.w = w; I.h = h;
+        I.tiles_x = (w + Renderer::Impl::TILE - 1) / Renderer::Impl::TILE;
+        I.tiles_y = (h + Renderer::Impl::TILE - 1) / Renderer::Impl::TILE;
+        I.mask_tex = make_tex(GL_R8, I.tiles_x, I.tiles_y, GL_RED, GL_UNSIGNED_BYTE, GL_NEAREST);
+        glGenFramebuffers(1, &I.mask_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.mask_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.mask_tex, 0);
         I.ldr_tex = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
         glGenFramebuffers(1, &I.ldr_fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
@@ -1241,31 +1257,67 @@ void Renderer::Impl::post_pass(const Environment& env) {
     }
     int curve = std::clamp(int(env.tonemap), 0, 3);
     bool same = rw == w && rh == h;
-    GlProgram*& tp = tonemaps[curve][glow ? 1 : 0][same ? 1 : 0];
-    if (!tp) {
-        char key[32];
-        std::snprintf(key, sizeof key, "tonemap,%d,%d,%d", curve, glow ? 1 : 0, same ? 1 : 0);
-        tp = simple(key, fullscreen_vertex_source(), tonemap_fragment_source(curve, glow, same));
+    auto tonemap = [&](bool with_glow, bool tiled) {
+        GlProgram*& p = (tiled ? tile_tonemaps : tonemaps)[curve][with_glow ? 1 : 0][same ? 1 : 0];
+        if (!p) {
+            char key[40];
+            std::snprintf(key, sizeof key, "%s,%d,%d,%d", tiled ? "tonemap_tiles" : "tonemap", curve, with_glow ? 1 : 0, same ? 1 : 0);
+            p = simple(key, tiled ? tile_vertex_source() : fullscreen_vertex_source(), tonemap_fragment_source(curve, with_glow, same));
+        }
+        return p;
+    };
+    // Glow that only some of the picture has (no bloom) is added only over the tiles it reaches; the
+    // others take the program without the glow lookup, the dearest part of the pass.
+    bool tiled = glow && env.glow_bloom <= 0.f;
+    if (tiled) {
+        if (!mask_prog) mask_prog = simple("glow_mask", fullscreen_vertex_source(), glow_mask_fragment_source());
+        tiled = mask_prog && tonemap(true, true) && tonemap(false, true);
+    }
+    if (tiled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mask_fbo);
+        glViewport(0, 0, tiles_x, tiles_y);
+        glUseProgram(mask_prog->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
+        glUniform2f(mask_prog->fixed[U_TILE_TEXELS], float(TILE) * gw / w, float(TILE) * gh / h);
+        glUniform2i(mask_prog->fixed[U_GLOW_SIZE], gw, gh);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, ldr_fbo);
     glViewport(0, 0, w, h);
-    if (!tp) return;
-    const int* u = tp->fixed;
-    glUseProgram(tp->id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, hdr_tex);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
-    glUniform1f(u[U_GLOW_INTENSITY], env.glow_intensity * env.glow_strength);
-    glUniform1f(u[U_EXPOSURE], env.exposure);
-    glUniform1f(u[U_WHITE], env.white);
-    // Hable's curve of the white point, once per frame rather than per pixel.
-    auto hable = [](float x) {
-        const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
-        return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
+    auto draw_tonemap = [&](GlProgram* tp, int want) {
+        const int* u = tp->fixed;
+        glUseProgram(tp->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, hdr_tex);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, mask_tex);
+        glUniform1f(u[U_GLOW_INTENSITY], env.glow_intensity * env.glow_strength);
+        glUniform1f(u[U_EXPOSURE], env.exposure);
+        glUniform1f(u[U_WHITE], env.white);
+        // Hable's curve of the white point, once per frame rather than per pixel.
+        auto hable = [](float x) {
+            const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
+            return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
+        };
+        glUniform1f(u[U_HABLE_WHITE], hable(std::max(env.white, 1.f) * 6.f));
+        if (want < 0) {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            return;
+        }
+        glUniform2f(u[U_TILE_NDC], 2.f * TILE / w, 2.f * TILE / h);
+        glUniform2i(u[U_TILES], tiles_x, tiles_y);
+        glUniform1f(u[U_WANT], float(want));
+        glDrawArrays(GL_TRIANGLES, 0, tiles_x * tiles_y * 6);
     };
-    glUniform1f(u[U_HABLE_WHITE], hable(std::max(env.white, 1.f) * 6.f));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (tiled) {
+        draw_tonemap(tonemap(false, true), 0);
+        draw_tonemap(tonemap(true, true), 1);
+    } else if (GlProgram* tp = tonemap(glow, false)) {
+        draw_tonemap(tp, -1);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -274,31 +274,38 @@ float shadow_at(vec4 sc) {
     return texture(u_shadow_map, p);
 }
 #endif
-// What every light needs of the surface, worked out once per pixel rather than once per light.
+// What every light needs of the surface, worked out once per pixel rather than once per light, and the
+// light gathered so far in three sums that the surface colours multiply once at the end.
 struct Surface {
-    vec3 n, v, diff, f0;
+    vec3 n, v;
     float a2;     // GGX alpha squared
     float k, k1;  // Smith-Schlick k and 1 - k
     float vis_v;  // the view half of the visibility term
+    vec3 diffuse;    // radiance * (N.L) * (1 - Fresnel weight): times albedo * (1 - F0)
+    vec3 specular;   // radiance * (N.L) * highlight: times F0
+    vec3 grazing;    // radiance * (N.L) * highlight * Fresnel weight: times 1 - F0
 };
-// One light's reflected radiance: GGX highlight with Schlick's Fresnel over Lambert diffuse (the PIs cancel).
-vec3 light_term(Surface s, vec3 l, vec3 radiance) {
+// One light: GGX highlight with Schlick's Fresnel over Lambert diffuse (the PIs cancel). With F the
+// Fresnel colour F0 + (1 - F0) w, diffuse * (1 - F) + highlight * F splits into the three sums.
+void add_light(inout Surface s, vec3 l, vec3 radiance) {
     float nl = max(dot(s.n, l), 0.0);
     vec3 h = normalize(l + s.v);
     float nh = max(dot(s.n, h), 0.0), vh = max(dot(s.v, h), 0.0);
     float d = nh * nh * (s.a2 - 1.0) + 1.0;
     float spec = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
     float fv = 1.0 - vh, fv2 = fv * fv;
-    vec3 f = s.f0 + (1.0 - s.f0) * (fv2 * fv2 * fv);
-    return (s.diff + (vec3(spec) - s.diff) * f) * (radiance * nl);
+    float w = fv2 * fv2 * fv;
+    s.diffuse += radiance * (nl * (1.0 - w));
+    s.specular += radiance * (nl * spec);
+    s.grazing += radiance * (nl * spec * w);
 }
 #ifdef OMNI_N
-vec3 omni_light(Surface s, int i) {
+void add_omni(inout Surface s, int i) {
     vec3 d = u_omni_pos[i].xyz - v_pos_view;
     float inv = inversesqrt(max(dot(d, d), 1e-8));
     float x = max(1.0 - dot(d, d) * inv * u_omni_pos[i].w, 0.0);
     float att = x > 0.0 ? pow(x, u_omni_color[i].w) : 0.0;
-    return light_term(s, d * inv, u_omni_color[i].rgb * att);
+    add_light(s, d * inv, u_omni_color[i].rgb * att);
 }
 #endif
 void main() {
@@ -390,8 +397,7 @@ void main() {
     Surface surf;
     surf.n = n;
     surf.v = v;
-    surf.diff = diff;
-    surf.f0 = f0;
+    surf.diffuse = surf.specular = surf.grazing = vec3(0.0);
     float a = max(rough * rough, 0.02);
     surf.a2 = a * a;
     surf.k = a * 0.5;
@@ -405,24 +411,25 @@ void main() {
 #else
     float sh = 1.0;
 #endif
-    col += light_term(surf, u_sun_dir, u_sun_color * (sh * float(u_sun_on)));
+    add_light(surf, u_sun_dir, u_sun_color * (sh * float(u_sun_on)));
 #endif
 #ifdef OMNI_N
-    col += omni_light(surf, 0);
+    add_omni(surf, 0);
 #if OMNI_N > 1
-    col += omni_light(surf, 1);
+    add_omni(surf, 1);
 #endif
 #if OMNI_N > 2
-    col += omni_light(surf, 2);
-    col += omni_light(surf, 3);
+    add_omni(surf, 2);
+    add_omni(surf, 3);
 #endif
 #if OMNI_N > 4
-    col += omni_light(surf, 4);
-    col += omni_light(surf, 5);
-    col += omni_light(surf, 6);
-    col += omni_light(surf, 7);
+    add_omni(surf, 4);
+    add_omni(surf, 5);
+    add_omni(surf, 6);
+    add_omni(surf, 7);
 #endif
 #endif
+    col = (1.0 - f0) * (diff * surf.diffuse + surf.grazing) + f0 * surf.specular;
 #ifdef SKY_PANO
     vec3 nw = normalize(mat3(u_inv_view) * n);
     vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
@@ -468,6 +475,26 @@ void main() {
     v_uv = p;
     // At the far plane, so the sky can be drawn behind what is already there.
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+}
+
+std::string tile_vertex_source() {
+    return R"(
+out vec2 v_uv;
+uniform sampler2D u_mask;
+uniform vec2 u_tile_ndc;  // a tile's size in clip space
+uniform ivec2 u_tiles;    // tiles across and down
+uniform float u_want;     // 1: the tiles the glow reaches, 0: the others
+const ivec2 CORNERS[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+void main() {
+    int tile = gl_VertexID / 6;
+    ivec2 t = ivec2(tile - (tile / u_tiles.x) * u_tiles.x, tile / u_tiles.x);
+    vec2 p = min(vec2(t + CORNERS[gl_VertexID - tile * 6]) * u_tile_ndc - 1.0, vec2(1.0));
+    // A tile of the other set folds to a point and draws nothing.
+    if ((texelFetch(u_mask, t, 0).r > 0.5) != (u_want > 0.5)) p = vec2(-2.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 }
@@ -546,6 +573,25 @@ void main() {
     c += (texture(u_src, v_uv + u_dir * 1.384615).rgb + texture(u_src, v_uv - u_dir * 1.384615).rgb) * 0.316216;
     c += (texture(u_src, v_uv + u_dir * 3.230769).rgb + texture(u_src, v_uv - u_dir * 3.230769).rgb) * 0.070270;
     o_color = vec4(c, 1.0);
+}
+)";
+}
+
+std::string glow_mask_fragment_source() {
+    return R"(
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_tile_texels;  // glow texels a tile spans
+uniform ivec2 u_glow_size;
+void main() {
+    // Every glow texel that a pixel of this tile filters from, one texel of margin round the tile.
+    ivec2 t = ivec2(gl_FragCoord.xy);
+    ivec2 lo = max(ivec2(floor(vec2(t) * u_tile_texels)) - 1, ivec2(0));
+    ivec2 hi = min(ivec2(ceil(vec2(t + 1) * u_tile_texels)) + 1, u_glow_size - 1);
+    float m = 0.0;
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) m = max(m, dot(texelFetch(u_src, ivec2(x, y), 0).rgb, vec3(1.0)));
+    o_color = vec4(m > 0.0 ? 1.0 : 0.0);
 }
 )";
 }
