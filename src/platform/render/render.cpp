@@ -174,7 +174,8 @@ struct FrameState {
 // The omni slots (1, 2, 4 or 8) are chosen per draw from the lights that reach the item.
 enum : uint32_t {
     L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
-    L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7
+    L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7,
+    L_OMNI_LINEAR = 1u << 8  // every omni light of the draw has falloff exponent 1
 };
 // Slots for n lights, and the lighting bit that asks for them.
 inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
@@ -510,8 +511,8 @@ constexpr int V_COUNT = 15;
 const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
                                       "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
                                       "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
-constexpr int L_COUNT = 8;
-const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8"};
+constexpr int L_COUNT = 9;
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR"};
 
 // The material's switches as bits: no text is built, so this runs on every draw.
 static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
@@ -595,7 +596,7 @@ GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow,
     uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
     uint64_t text = custom ? shader_text_hash(*custom) : 0;
     int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
-    int slot_index = kind * 5 + omni_bucket(l);
+    int slot_index = kind * 5 + omni_bucket(l);  // linear falloff or not shares the slot
     auto& slot = m.program_memo.slots[slot_index];
     if (slot.owner == generation && slot.variant == variant && slot.text == text) return static_cast<GlProgram*>(slot.program);
     // A new variant for this material: find or build it by its text key (failures are remembered too).
@@ -625,7 +626,7 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     int before = I.progs.compiles();
     const Material* cur = &m;
     // Without omni lights, and with as many slots as the last frame had lights.
-    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis)};
+    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u)};
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
         for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
         if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
@@ -1110,6 +1111,8 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
                 ++count;
             }
         }
+        bool linear = count > 0;
+        for (int k = 0; k < count; ++k) linear = linear && col[k * 4 + 3] == 1.f;
         int slots = omni_slots(count);
         for (int k = count; k < slots; ++k) {
             // Spare slots: black, out of reach.
@@ -1118,7 +1121,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
             pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
             cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
         }
-        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count));
+        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u));
         if (!p) continue;
         if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
         set_material(p, m, white_tex, false, samplers);

@@ -304,7 +304,11 @@ void add_omni(inout Surface s, int i) {
     vec3 d = u_omni_pos[i].xyz - v_pos_view;
     float inv = inversesqrt(max(dot(d, d), 1e-8));
     float x = max(1.0 - dot(d, d) * inv * u_omni_pos[i].w, 0.0);
+#ifdef OMNI_LINEAR
+    float att = x;  // every light of this draw fades linearly (exponent 1): no power
+#else
     float att = x > 0.0 ? pow(x, u_omni_color[i].w) : 0.0;
+#endif
     add_light(s, d * inv, u_omni_color[i].rgb * att);
 }
 #endif
