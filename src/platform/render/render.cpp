@@ -1305,7 +1305,7 @@ void Renderer::Impl::post_pass(const Environment& env) {
             const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
             return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
         };
-        glUniform1f(u[U_HABLE_WHITE], hable(std::max(env.white, 1.f) * 6.f));
+        glUniform1f(u[U_HABLE_WHITE], 1.f / hable(std::max(env.white, 1.f) * 6.f));
         if (want < 0) {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             return;

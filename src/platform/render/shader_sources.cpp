@@ -621,9 +621,10 @@ vec3 hable(vec3 x) {
 }
 vec3 to_srgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    // The sRGB curve from three square roots (a quarter of a step off at most) instead of a power.
-    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    // The sRGB curve fitted on the square and fourth roots (a quarter of an 8-bit step off at most)
+    // instead of a power.
+    vec3 s1 = sqrt(c), s2 = sqrt(s1);
+    vec3 curve = 0.816395570 * s1 + 0.312950499 * s2 - 0.0496081829 * c - 0.0801231194;
     return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 void main() {
@@ -640,7 +641,7 @@ void main() {
 #if defined(TONEMAP_REINHARD)
     c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
 #elif defined(TONEMAP_FILMIC)
-    c = hable(c * 2.0) / u_hable_white;
+    c = hable(c * 2.0) * u_hable_white;  // the white point's reciprocal
 #elif defined(TONEMAP_ACES)
     c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
 #endif
