@@ -383,5 +383,45 @@ TEST(StrikeShaping, AStrikeRisesAndSettlesBackIntoTheGuard) {
     for (size_t j = 0; j < JOINT_COUNT; ++j) EXPECT_NEAR(a.back()[j], guard[j], 0.03) << JOINT_NAMES[j];
 }
 
+// The views only read: a match whose views sync several times per tick steps exactly as one without
+// views, and the same fight gives the same poses again.
+TEST(StrikeShaping, TheViewsReadTheMatchAndNeverWriteIt) {
+    auto fight = [](bool with_views, std::vector<std::array<double, 17>>* poses) {
+        Match m;
+        EXPECT_TRUE(m.setup({"long"}, {"mei"}));
+        m.cur(0).x = -0.55;
+        m.cur(1).x = 0.55;
+        ViewState a, b;
+        a.setup("long", BodyLook::of("long", 0));
+        b.setup("mei", BodyLook::of("mei", 0));
+        // A jab, a roundhouse, the special and a grab with its beats and throw.
+        auto word = [](int64_t f) -> int64_t {
+            return f == 1 ? 16 : f == 30 ? 64 : f == 90 ? 128 : f == 150 ? 48 : 0;
+        };
+        for (int64_t f = 1; f <= 260; ++f) {
+            if (f == 150) {
+                m.cur(0).x = -0.45;
+                m.cur(1).x = 0.45;
+            }
+            m.step(word(f), 0);
+            if (!with_views) continue;
+            for (int r = 0; r < 3; ++r) {
+                a.sync(read_view_input(m.cur(0)), F / 3, m.chi[0]);
+                b.sync(read_view_input(m.cur(1)), F / 3, m.chi[1]);
+            }
+            poses->push_back(a.solver.cur);
+            poses->push_back(b.solver.cur);
+        }
+        return m;
+    };
+    std::vector<std::array<double, 17>> p1, p2;
+    const Match seen = fight(true, &p1);
+    const Match unseen = fight(false, nullptr);
+    EXPECT_TRUE(seen == unseen);
+    EXPECT_EQ(seen.frame, 260);
+    fight(true, &p2);
+    EXPECT_EQ(p1, p2);
+}
+
 }  // namespace
 }  // namespace velmora
