@@ -1,6 +1,7 @@
 // Hand-keyed pose tracks of chosen moves and the move timeline they are placed on: where in its move a
 // fighter is (0..1 startup, 1..2 active, 2..3 recovery) and what pose a track gives there. Constant
-// tables and class-wide functions; no state.
+// tables and class-wide functions; no state. The procedural body plays only the reversal's catch;
+// the fighters' own tracks are for the auto-rigged models with their style layer.
 #pragma once
 
 #include <map>
