@@ -327,6 +327,8 @@ public:
     void _press(const std::string& action);
     void _tap(const HitZone& zone);
     bool _is_pause(const InputEvent& ev) const;
+    // Tests watch what each event became: the flags of every event that reached a menu.
+    std::function<void(const MenuFlags&)> menu_probe;
     // ---- title, results, online, pause and the first-fight question (menus.cpp) ----
     void _title_pick();
     void _title_go(std::string_view item);

@@ -117,6 +117,7 @@ bool Game::_input(const InputEvent& ev) {
     if (!press) return false;
     // 4.
     MenuFlags f = _menu_flags(ev);
+    if (menu_probe) menu_probe(f);
     // 5. An open overlay takes everything.
     if (!overlay.empty()) {
         f.back = f.back || _is_pause(ev);
@@ -155,7 +156,10 @@ void Game::_nav_tick(double real) {
     }
     nav_t -= real;
     if (nav_t > 0.0) return;
-    nav_t = NAV_EVERY;
+    // The overshoot carries into the next wait, so the cadence holds at any frame rate instead of
+    // losing part of a frame at every repeat; after a long stall it restarts rather than bursting.
+    nav_t += NAV_EVERY;
+    if (nav_t <= 0.0) nav_t = NAV_EVERY;
     const InputEvent held = *nav_ev;
     const bool was = nav_repeat;
     nav_repeat = true;
