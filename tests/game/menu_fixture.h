@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +49,11 @@ struct MenuRig : DirectorRig {
     std::vector<std::string> seen;   // flags_text of every event that reached a menu
 
     // test_mode keeps the tutorial question away unless a test wants it.
-    Game& begin(bool test_mode = true, const std::vector<std::string>& args = {}, int64_t seed = 7) {
+    Game& begin(bool test_mode = true, const std::vector<std::string>& args = {}, int64_t seed = 7,
+                const std::function<void(GameServices&)>& tweak = {}) {
         GameServices s;
         s.log = log;
+        if (tweak) tweak(s);
         s.hud = [this] {
             auto h = std::make_unique<ZoneHud>();
             zones = h.get();
