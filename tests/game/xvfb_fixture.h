@@ -75,18 +75,34 @@ inline std::string read_all(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// A private X server for one test; stopped with the object.
+// A private X server for one test; stopped with the object. The server picks a free display itself
+// and reports it (-displayfd), so tests running side by side never share one.
 struct Xvfb {
     std::string display;
     pid_t pid = -1;
     explicit Xvfb(const TempUserDir& dir) {
-        int n = 140;
-        while (n < 200 && std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
-        display = ":" + std::to_string(n);
-        pid = spawn({shell("command -v Xvfb"), display, "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, {},
-                    dir.file("xvfb.txt"));
-        for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        const std::string exe = shell("command -v Xvfb");
+        std::vector<std::string> argv = {exe, "-displayfd", "3", "-screen", "0", "1400x900x24", "-nolisten", "tcp"};
+        std::vector<char*> a;
+        for (auto& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        char* env[] = {nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, dir.file("xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+        if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, a.data(), env) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        // The number arrives once the server listens; a server that fails closes the pipe.
+        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
     }
     ~Xvfb() {
         if (pid > 0) {
@@ -94,7 +110,7 @@ struct Xvfb {
             wait_for(pid, 5.0);
         }
     }
-    bool ok() const { return pid > 0 && std::filesystem::exists("/tmp/.X11-unix/X" + display.substr(1)); }
+    bool ok() const { return pid > 0 && !display.empty(); }
     std::string x(const std::string& cmd) const { return shell("DISPLAY=" + display + " " + cmd); }
 };
 
