@@ -53,12 +53,12 @@ struct MenuRig : DirectorRig {
                 const std::function<void(GameServices&)>& tweak = {}) {
         GameServices s;
         s.log = log;
-        if (tweak) tweak(s);
         s.hud = [this] {
             auto h = std::make_unique<ZoneHud>();
             zones = h.get();
             return h;
         };
+        if (tweak) tweak(s);
         game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, s)));
         game->test_mode = test_mode;
         game->fixed_seed = seed;
