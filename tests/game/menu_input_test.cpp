@@ -95,28 +95,42 @@ TEST(MenuInput, StickStepsOncePerPushAndMustReturnBelowTheRestLine) {
 }
 
 TEST(MenuInput, HeldDownStepsTheTitleSixTimesInTheFirstSecond) {
-    MenuRig rig;
-    Game& g = rig.begin();
-    rig.key(Key::DOWN);
-    std::vector<int> steps_at;   // frames after the press at which the cursor moved
-    int64_t last = g.menu_i;
-    EXPECT_EQ(last, 1) << "the press itself steps at once";
-    steps_at.push_back(0);
-    for (int f = 1; f <= 90; ++f) {
-        rig.frames(1);
-        if (g.menu_i != last) steps_at.push_back(f);
-        last = g.menu_i;
+    struct Source {
+        const char* name;
+        InputEvent press, release;
+    };
+    const std::vector<Source> sources = {
+        {"arrow key", key(Key::DOWN), key(Key::DOWN, false)},
+        {"D-pad", InputEvent::pad_button(0, PadButton::dpad_down, true), InputEvent::pad_button(0, PadButton::dpad_down, false)},
+        {"stick", InputEvent::pad_axis(0, PadAxis::left_y, 0.8), InputEvent::pad_axis(0, PadAxis::left_y, 0.0)},
+    };
+    for (const auto& src : sources) {
+        SCOPED_TRACE(src.name);
+        MenuRig rig;
+        rig.input.pad_connect({0, "pad"});
+        Game& g = rig.begin();
+        rig.input.feed(src.press);
+        std::vector<int> steps_at;   // frames after the press at which the cursor moved
+        int64_t last = g.menu_i;
+        EXPECT_EQ(last, 1) << "the press itself steps at once";
+        steps_at.push_back(0);
+        for (int f = 1; f <= 90; ++f) {
+            rig.frames(1);
+            if (g.menu_i != last) steps_at.push_back(f);
+            last = g.menu_i;
+        }
+        // At about 0.42 s and then every 0.14 s, on the rendered frames.
+        ASSERT_GE(steps_at.size(), 7u);
+        EXPECT_EQ(std::count_if(steps_at.begin(), steps_at.end(), [](int f) { return f <= 60; }), 6);
+        EXPECT_NEAR(steps_at[1] / 60.0, 0.42, 1.0 / 60);
+        for (size_t i = 2; i < steps_at.size(); ++i)
+            EXPECT_NEAR((steps_at[i] - steps_at[1]) / 60.0, 0.14 * (i - 1), 1.0 / 60);
+        // Let go: no more steps.
+        rig.input.feed(src.release);
+        const int64_t at = g.menu_i;
+        rig.frames(60);
+        EXPECT_EQ(g.menu_i, at);
     }
-    // At about 0.42 s and then every 0.14 s, on the rendered frames.
-    ASSERT_GE(steps_at.size(), 7u);
-    EXPECT_EQ(std::count_if(steps_at.begin(), steps_at.end(), [](int f) { return f <= 60; }), 6);
-    EXPECT_NEAR(steps_at[1] / 60.0, 0.42, 1.0 / 60);
-    for (size_t i = 2; i < steps_at.size(); ++i) EXPECT_NEAR((steps_at[i] - steps_at[1]) / 60.0, 0.14 * (i - 1), 1.0 / 60);
-    // Released: no more steps.
-    rig.key(Key::DOWN, false);
-    const int64_t at = g.menu_i;
-    rig.frames(60);
-    EXPECT_EQ(g.menu_i, at);
 }
 
 TEST(MenuInput, HeldStickRepeatsUntilItComesBackAndAKeyReleaseLeavesIt) {
