@@ -1,8 +1,11 @@
-// Field-list walkers that write and patch a match as JSON.
+// Field-table walkers that write and patch a match as JSON.
 #include "main/state_json.h"
 
 #include <limits>
+#include <string_view>
 #include <type_traits>
+
+#include "sim/moves.h"
 
 namespace velmora {
 
@@ -22,8 +25,28 @@ constexpr size_t MAX_TEXT = 256;
 
 json real(double d) { return json(d == 0.0 ? 0.0 : d); }
 
+// A move as its key in the home set, or "fid:key" in another built set; null for none (or for a
+// record of no built set, which only a test can make).
+json move_name(const MoveRecord* mv, const MoveSet* home) {
+    if (!mv) return nullptr;
+    if (home)
+        if (std::string_view key = home->key_of(mv); !key.empty()) return std::string(key);
+    const Moves::Located at = Moves::locate(mv);
+    if (!at.set) return nullptr;
+    return at.set->fid() + ":" + std::string(at.key);
+}
+
+// A move key as written above, looked up; nullptr when it names no move.
+const MoveRecord* find_move_name(std::string_view name, const MoveSet* home) {
+    const size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return home ? home->find(name) : nullptr;
+    const MoveSet* set = Moves::build(name.substr(0, colon));
+    return set ? set->find(name.substr(colon + 1)) : nullptr;
+}
+
 struct Writer {
     const Match& m;
+    const MoveSet* home = nullptr;   // where the record's move keys are looked up
 
     template <class T>
     json operator()(const T& v) const {
@@ -34,7 +57,7 @@ struct Writer {
         } else if constexpr (std::is_enum_v<T>) {
             return json(std::string(to_text(v)));
         } else if constexpr (std::is_same_v<T, const MoveRecord*>) {
-            return v ? json(v->id) : json(nullptr);
+            return move_name(v, home);
         } else if constexpr (std::is_same_v<T, Wear>) {
             return json{{"head", real(v.head)}, {"torso", real(v.torso)}, {"arms", real(v.arms)}, {"legs", real(v.legs)}};
         } else if constexpr (std::is_same_v<T, FighterRef>) {
@@ -60,14 +83,10 @@ struct Writer {
 };
 
 template <class R>
-json dump_fields(const Match& m, const R& rec) {
+json dump_fields(const Match& m, const R& rec, const MoveSet* home) {
     json o = json::object();
-    Writer w{m};
-    visit_fields(rec, [&](const char* name, const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, const RosterEntry*> || std::is_same_v<T, const MoveSet*>) return;
-        else o[name] = w(v);
-    });
+    Writer w{m, home};
+    for_each_field<R, DUMP>([&](const auto& f) { o[std::string(f.name)] = w(f.of(rec)); });
     return o;
 }
 
@@ -122,7 +141,7 @@ struct Reader {
             }
             if (!j.is_string()) return fail("field " + name + ": expected a move key or null");
             const std::string& key = j.get_ref<const std::string&>();
-            const MoveRecord* rec = moves ? moves->find(key) : nullptr;
+            const MoveRecord* rec = find_move_name(key, moves);
             if (!rec) return fail("field " + name + ": unknown move key \"" + key + "\"");
             out = rec;
             return true;
@@ -188,7 +207,8 @@ struct Reader {
     }
 };
 
-// Writes the JSON object's keys into rec by field name.
+// Writes the JSON object's keys into rec by field name. A field without the PATCH use is read-only;
+// the entity list is patched by patch_match itself.
 template <class R>
 std::string patch_fields(const Match& m, const MoveSet* moves, R& rec, const json& fields) {
     if (!fields.is_object()) return "fields must be an object";
@@ -198,17 +218,15 @@ std::string patch_fields(const Match& m, const MoveSet* moves, R& rec, const jso
         const std::string& key = item.key();
         const json& val = item.value();
         bool found = false;
-        visit_fields(rec, [&](const char* name, auto& v) {
-            if (found || key != name) return;
+        for_each_field<R>([&](const auto& f) {
+            if (found || key != f.name) return;
             found = true;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, const RosterEntry*> || std::is_same_v<T, const MoveSet*> ||
-                          std::is_same_v<T, std::vector<FightEvent>> ||
-                          std::is_same_v<T, std::array<std::vector<Fighter>, 2>> ||
-                          std::is_same_v<T, std::vector<Entity>>)
-                r.fail("field " + key + " is read-only");
+            using F = std::remove_cvref_t<decltype(f)>;
+            using T = typename F::Type;
+            if constexpr (F::has(PATCH) && !std::is_same_v<T, std::vector<Entity>>)
+                r(val, f.of(rec), key);
             else
-                r(val, v, key);
+                r.fail("field " + key + " is read-only");
         });
         if (!found) return "unknown field \"" + key + "\"";
         if (!r.err.empty()) return r.err;
@@ -242,16 +260,14 @@ json StateJson::events(const std::vector<FightEvent>& evs) {
     return a;
 }
 
-json StateJson::entity(const Match& m, const Entity& e) { return dump_fields(m, e); }
-
-json StateJson::fighter(const Match& m, const Fighter& f) {
-    json o = dump_fields(m, f);
-    Writer w{m};
-    visit_meta(f, [&](const char* name, const auto& v) { o[name] = w(v); });
-    return o;
+json StateJson::entity(const Match& m, const Entity& e) {
+    const Fighter* owner = m.at(e.owner);
+    return dump_fields(m, e, owner ? owner->moves : nullptr);
 }
 
-json StateJson::match(const Match& m) { return dump_fields(m, m); }
+json StateJson::fighter(const Match& m, const Fighter& f) { return dump_fields(m, f, f.moves); }
+
+json StateJson::match(const Match& m) { return dump_fields(m, m, nullptr); }
 
 json StateJson::state(const Match& m) {
     json fs = json::array();
@@ -264,16 +280,7 @@ std::string StateJson::patch_fighter(Match& m, size_t flat_index, const json& fi
     if (!target) return "no fighter with index " + std::to_string(flat_index);
     if (!fields.is_object()) return "fields must be an object";
     Fighter f = *target;
-    // Metadata first, out of the object, then every other key as a field.
-    json rest = json::object();
-    Reader r{m, f.moves, {}};
-    for (const auto& [key, val] : fields.items()) {
-        if (key == "grip_src") r(val, f.grip_src, key);
-        else if (key == "punished") r(val, f.punished, key);
-        else rest[key] = val;
-        if (!r.err.empty()) return r.err;
-    }
-    std::string err = patch_fields(m, f.moves, f, rest);
+    std::string err = patch_fields(m, f.moves, f, fields);
     if (!err.empty()) return err;
     // Values the rules rely on being in range.
     if (f.facing != 1 && f.facing != -1) return "field facing: must be 1 or -1";
@@ -287,15 +294,18 @@ std::string StateJson::patch_match(Match& m, const json& fields) {
     if (!fields.is_object()) return "fields must be an object";
     Match tmp = m;
     json rest = json::object();
+    std::vector<size_t> unnumbered;
     for (const auto& [key, val] : fields.items()) {
         if (key != "ents") {
             rest[key] = val;
             continue;
         }
-        // Entities: a whole new list; each entity's move key is looked up in its owner's move set.
+        // Entities: a whole new list; each entity's move key is looked up in its owner's move set,
+        // and one given without an id takes the next free one once every field is set.
         if (!val.is_array() || val.size() > MAX_LIST)
             return "field ents: expected an array of at most " + std::to_string(MAX_LIST);
         std::vector<Entity> ents;
+        unnumbered.clear();
         for (size_t i = 0; i < val.size(); ++i) {
             const json& ej = val[i];
             std::string where = "ents[" + std::to_string(i) + "]";
@@ -309,12 +319,14 @@ std::string StateJson::patch_match(Match& m, const json& fields) {
             const Fighter* owner = tmp.at(e.owner);
             Reader r{tmp, owner ? owner->moves : nullptr, {}};
             if (!r(mkey, e.m, where + ".m")) return r.err;
+            if (!ej.contains("id")) unnumbered.push_back(i);
             ents.push_back(std::move(e));
         }
         tmp.ents = std::move(ents);
     }
     std::string err = patch_fields(tmp, nullptr, tmp, rest);
     if (!err.empty()) return err;
+    for (size_t i : unnumbered) tmp.ents[i].id = tmp.next_ent_id++;
     for (int s = 0; s < 2; ++s)
         if (tmp.active[s] < 0 || tmp.active[s] >= static_cast<int64_t>(tmp.teams[s].size()))
             return "field active: index out of its team";

@@ -1,4 +1,4 @@
-// Snapshots and checksums, driven by the sim's field lists (never raw struct memory).
+// Snapshots and checksums, driven by the records' field tables (never raw struct memory).
 #include "net/state.h"
 
 #include <array>
@@ -14,35 +14,37 @@ namespace velmora {
 
 namespace {
 
-// Visits the fields of dst and src side by side: fn(name, dst_field, src_field). Both walks come
-// from the same field list, so the i-th field has the same type in both.
-template <class T, class Fn>
-void zip_fields(T& dst, const T& src, Fn&& fn) {
-    std::array<const void*, 96> addr{};
-    size_t n = 0;
-    visit_fields(src, [&](std::string_view, const auto& field) { addr[n++] = &field; });
-    size_t i = 0;
-    visit_fields(dst, [&](std::string_view name, auto& field) {
-        using F = std::remove_cvref_t<decltype(field)>;
-        fn(name, field, *static_cast<const F*>(addr[i++]));
-    });
+void report_unmapped(FighterRef r) {
+    std::fprintf(stderr, "net/state: unmapped Object reference in sim state: FighterRef{%lld, %lld}\n",
+                 (long long)r.side, (long long)r.index);
 }
 
 // A reference that names no record of the match cannot be restored: it is reported, and a
 // metadata reference is dropped.
-void check_refs(Match& match) {
-    auto bad = [&](FighterRef r) {
-        std::fprintf(stderr, "net/state: unmapped Object reference in sim state: FighterRef{%lld, %lld}\n",
-                     (long long)r.side, (long long)r.index);
-    };
-    for (const auto& e : match.ents)
-        if (match.flat_index(e.owner) < 0) bad(e.owner);
-    for (auto& team : match.teams)
-        for (auto& f : team)
-            if (f.grip_src && match.flat_index(*f.grip_src) < 0) {
-                bad(*f.grip_src);
-                f.grip_src.reset();
+template <class R>
+void check_refs(const Match& match, R& rec) {
+    for_each_field<R>([&](const auto& f) {
+        using T = typename std::remove_cvref_t<decltype(f)>::Type;
+        if constexpr (std::is_same_v<T, FighterRef>) {
+            if (match.flat_index(f.of(rec)) < 0) report_unmapped(f.of(rec));
+        } else if constexpr (std::is_same_v<T, std::optional<FighterRef>>) {
+            if (f.of(rec) && match.flat_index(*f.of(rec)) < 0) {
+                report_unmapped(*f.of(rec));
+                f.of(rec).reset();
             }
+        }
+    });
+}
+
+// The canonical bytes of [m, f] at the start of out; returns how many.
+size_t write_state(const Match& match, Bytes& out) {
+    ValueWriter w(out);
+    w.count(2);
+    w.record(match, match);
+    w.count(match.fighter_count());
+    for (const auto& team : match.teams)
+        for (const Fighter& f : team) w.record(f, match);
+    return w.written();
 }
 
 }  // namespace
@@ -54,11 +56,12 @@ Snapshot State::save(const Match& match) {
 }
 
 void State::save_into(const Match& match, Snapshot& snap) {
-    zip_fields(snap.m, match, [](std::string_view name, auto& dst, const auto& src) {
-        if (name != "events") dst = src;   // teams: fighter copies with their metadata
-    });
+    // Fighter copies keep their roster entry and move set, so a snapshot hashes like its match.
+    zip_fields<SNAP>(snap.m, match, [](const auto&, auto& dst, const auto& src) { dst = src; });
     snap.m.events.clear();
-    check_refs(snap.m);
+    for (Entity& e : snap.m.ents) check_refs(snap.m, e);
+    for (auto& team : snap.m.teams)
+        for (Fighter& f : team) check_refs(snap.m, f);
 }
 
 bool State::load(Match& match, const Snapshot& snap) {
@@ -67,45 +70,29 @@ bool State::load(Match& match, const Snapshot& snap) {
         std::fprintf(stderr, "net/state: fighter count changed\n");
         return false;
     }
-    zip_fields(match, s, [](std::string_view name, auto& dst, const auto& src) {
-        if (name != "teams" && name != "events") dst = src;
-    });
-    for (int side = 0; side < 2; ++side) {
-        for (size_t i = 0; i < s.teams[side].size(); ++i) {
-            // Every field and the metadata come back; the roster entry and move set stay the match's own.
-            Fighter& f = match.teams[side][i];
-            const RosterEntry* data = f.data;
-            const MoveSet* moves = f.moves;
-            f = s.teams[side][i];
-            f.data = data;
-            f.moves = moves;
+    zip_fields<SNAP>(match, s, [](const auto&, auto& dst, const auto& src) {
+        using T = std::remove_cvref_t<decltype(dst)>;
+        if constexpr (std::is_same_v<T, std::array<std::vector<Fighter>, 2>>) {
+            // The match keeps its fighter records (and their roster entries and move sets).
+            for (size_t side = 0; side < 2; ++side)
+                for (size_t i = 0; i < src[side].size(); ++i)
+                    zip_fields<SNAP>(dst[side][i], src[side][i], [](const auto&, auto& d, const auto& v) { d = v; });
+        } else {
+            dst = src;
         }
-    }
+    });
     return true;
 }
 
-void State::serialise(const Match& match, Bytes& out) {
-    out.clear();
-    ValueWriter w(out);
-    w.list(2);
-    w.record();
-    visit_fields(match, [&](std::string_view name, const auto& field) {
-        if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(field)>, std::array<std::vector<Fighter>, 2>> &&
-                      !std::is_same_v<std::remove_cvref_t<decltype(field)>, std::vector<FightEvent>>)
-            w.value(field);
-    });
-    w.list(match.teams[0].size() + match.teams[1].size());
-    for (const auto& team : match.teams)
-        for (const auto& f : team) w.value(f);
-}
+void State::serialise(const Match& match, Bytes& out) { out.resize(write_state(match, out)); }
 
 uint32_t State::checksum_snap(const Snapshot& snap) { return checksum(snap.m); }
 
 uint32_t State::checksum(const Match& match) {
     // One buffer kept for the run: a checksum allocates nothing once it has grown.
     static thread_local Bytes buf;
-    serialise(match, buf);
-    return murmur3_32(buf.data(), buf.size());
+    const size_t n = write_state(match, buf);
+    return murmur3_32(buf.data(), n);
 }
 
 // MurmurHash3_x86_32 (Austin Appleby, public domain), read little-endian byte by byte.

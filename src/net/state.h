@@ -8,11 +8,11 @@
 
 namespace velmora {
 
-// A deep copy of the match's variables but `teams` and `events`, and of every fighter's variables
-// but `data` and `moves`, with the fighters' metadata beside. Fighter references are FighterRef
-// values (side, index), so nothing in a snapshot aliases the live match.
+// A deep copy of every field the field tables mark SNAP: the match's (all but `events`) and each
+// fighter's (all but `data` and `moves`, metadata included), entities with them. Fighter references
+// are FighterRef values (side, index), so nothing in a snapshot aliases the live match.
 struct Snapshot {
-    Match m;   // m.teams holds the fighter copies (fields and metadata), team 0 then team 1; m.events stays empty
+    Match m;   // m.teams holds the fighter copies, team 0 then team 1; m.events stays empty
 };
 
 class State {
@@ -25,8 +25,9 @@ public:
     // Restores a snapshot of the same match in place. False (match untouched) when the fighter count
     // differs, which only a programming fault can cause.
     static bool load(Match& match, const Snapshot& snap);
-    // MurmurHash3 (x86, 32-bit, seed 0) of the canonical serialisation of [m, f]; metadata and the
-    // CPU opponent's per-projectile marks stay out.
+    // MurmurHash3 (x86, 32-bit, seed 0) of the canonical serialisation of [m, f]: the fields the
+    // tables mark HASH, so metadata and the CPU opponent's per-projectile marks stay out, and moves
+    // count by their key.
     static uint32_t checksum_snap(const Snapshot& snap);
     static uint32_t checksum(const Match& match);
 

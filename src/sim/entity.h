@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "sim/fields.h"
 #include "sim/fighter_ref.h"
 #include "sim/kinds.h"
 #include "sim/move_record.h"
@@ -17,6 +18,7 @@ struct Entity {
     // t at or above this marks the entity for silent removal.
     static constexpr int64_t GONE = 99999;
 
+    int64_t id = 0;                  // unique in its match, in creation order from 1; views key by it
     EntKind kind = EntKind::proj;
     int64_t side = 0;
     double x = 0.0;
@@ -31,16 +33,31 @@ struct Entity {
     std::optional<bool> esc0;        // the CPU opponent of side 0's cached escape decision
     std::optional<bool> esc1;        // the same for side 1
 
-    bool operator==(const Entity&) const = default;
+    bool operator==(const Entity& o) const;
 };
 
-// Walks every key in creation order: v(name, field).
-template <class E, class V>
-    requires std::is_same_v<std::remove_const_t<E>, Entity>
-void visit_fields(E& e, V&& v) {
-    v("kind", e.kind); v("side", e.side); v("x", e.x); v("y", e.y); v("dir", e.dir); v("m", e.m);
-    v("t", e.t); v("owner", e.owner); v("hit", e.hit); v("fid", e.fid); v("esc", e.esc);
-    v("esc0", e.esc0); v("esc1", e.esc1);
-}
+// esc0 and esc1 stay out of the checksum: only the machine that runs that CPU opponent holds them.
+template <>
+struct Fields<Entity> {
+    static constexpr auto TABLE = std::tuple{
+        field<STATE>("id", &Entity::id),
+        field<STATE>("kind", &Entity::kind),
+        field<STATE>("side", &Entity::side),
+        field<STATE>("x", &Entity::x),
+        field<STATE>("y", &Entity::y),
+        field<STATE>("dir", &Entity::dir),
+        field<STATE>("m", &Entity::m),
+        field<STATE>("t", &Entity::t),
+        field<STATE>("owner", &Entity::owner),
+        field<STATE>("hit", &Entity::hit),
+        field<STATE>("fid", &Entity::fid),
+        field<STATE>("esc", &Entity::esc),
+        field<UNHASHED>("esc0", &Entity::esc0),
+        field<UNHASHED>("esc1", &Entity::esc1),
+    };
+};
+static_assert(table_matches<Entity>(), "Entity: every member needs its entry in Fields<Entity>, in order");
+
+inline bool Entity::operator==(const Entity& o) const { return equal_fields(*this, o); }
 
 }  // namespace velmora

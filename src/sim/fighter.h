@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "sim/fields.h"
 #include "sim/fighter_ref.h"
 #include "sim/fixed_list.h"
 #include "sim/kinds.h"
@@ -109,7 +110,7 @@ public:
     int64_t weapon_t = 0;
     double weapon_x = 0.0;
 
-    // Metadata: copied by snapshots, left out of checksums and of the field list.
+    // Metadata: copied by snapshots, left out of checksums.
     std::optional<FighterRef> grip_src;   // the grappler, set at every grab and never cleared
     bool punished = false;                // written by the CPU opponent only
 
@@ -134,38 +135,77 @@ public:
     // The move set's record for a key; nullptr when absent (or before set-up).
     const MoveRecord* find_move(std::string_view key) const { return moves ? moves->find(key) : nullptr; }
 
-    // Every field and the metadata (a member-wise comparison in declaration order).
-    bool operator==(const Fighter& o) const = default;
+    // Every field and the metadata, over the field table.
+    bool operator==(const Fighter& o) const;
 };
 
-// Walks every field in declaration order: v(name, field). data and moves are included; walkers
-// that serialise state (snapshot, checksum, JSON) skip them by their pointer types.
-template <class F, class V>
-    requires std::is_same_v<std::remove_const_t<F>, Fighter>
-void visit_fields(F& f, V&& v) {
-    v("id", f.id); v("side", f.side); v("data", f.data); v("moves", f.moves);
-    v("max_hp", f.max_hp); v("hp", f.hp); v("red", f.red); v("wear", f.wear);
-    v("stance", f.stance); v("x", f.x); v("y", f.y); v("vx", f.vx); v("vy", f.vy);
-    v("facing", f.facing); v("state", f.state); v("st_t", f.st_t); v("stun", f.stun);
-    v("inv", f.inv); v("move", f.move); v("move_frame", f.move_frame); v("hits_done", f.hits_done);
-    v("contact", f.contact); v("chain", f.chain); v("proj_fired", f.proj_fired); v("combo", f.combo);
-    v("combo_dmg", f.combo_dmg); v("blocking", f.blocking); v("block_low", f.block_low);
-    v("exhausted", f.exhausted); v("benched", f.benched); v("hist", f.hist); v("prev_bits", f.prev_bits);
-    v("buf", f.buf); v("buf_t", f.buf_t); v("easy", f.easy); v("back_t", f.back_t); v("jg", f.jg);
-    v("step_dir", f.step_dir); v("evolved", f.evolved); v("react_kind", f.react_kind);
-    v("react_tier", f.react_tier); v("react_t", f.react_t); v("walljumped", f.walljumped);
-    v("side_dir", f.side_dir); v("air_hits", f.air_hits); v("screwed", f.screwed); v("splat", f.splat);
-    v("splatted", f.splatted); v("otg", f.otg); v("grip", f.grip); v("hold_t", f.hold_t);
-    v("grip_c0", f.grip_c0); v("beat_at", f.beat_at); v("beat_limb", f.beat_limb); v("beat", f.beat);
-    v("weapon", f.weapon); v("weapon_t", f.weapon_t); v("weapon_x", f.weapon_x);
-}
+template <>
+struct Fields<Fighter> {
+    static constexpr auto TABLE = std::tuple{
+        field<STATE>("id", &Fighter::id),
+        field<STATE>("side", &Fighter::side),
+        field<FIXED>("data", &Fighter::data),
+        field<FIXED>("moves", &Fighter::moves),
+        field<STATE>("max_hp", &Fighter::max_hp),
+        field<STATE>("hp", &Fighter::hp),
+        field<STATE>("red", &Fighter::red),
+        field<STATE>("wear", &Fighter::wear),
+        field<STATE>("stance", &Fighter::stance),
+        field<STATE>("x", &Fighter::x),
+        field<STATE>("y", &Fighter::y),
+        field<STATE>("vx", &Fighter::vx),
+        field<STATE>("vy", &Fighter::vy),
+        field<STATE>("facing", &Fighter::facing),
+        field<STATE>("state", &Fighter::state),
+        field<STATE>("st_t", &Fighter::st_t),
+        field<STATE>("stun", &Fighter::stun),
+        field<STATE>("inv", &Fighter::inv),
+        field<STATE>("move", &Fighter::move),
+        field<STATE>("move_frame", &Fighter::move_frame),
+        field<STATE>("hits_done", &Fighter::hits_done),
+        field<STATE>("contact", &Fighter::contact),
+        field<STATE>("chain", &Fighter::chain),
+        field<STATE>("proj_fired", &Fighter::proj_fired),
+        field<STATE>("combo", &Fighter::combo),
+        field<STATE>("combo_dmg", &Fighter::combo_dmg),
+        field<STATE>("blocking", &Fighter::blocking),
+        field<STATE>("block_low", &Fighter::block_low),
+        field<STATE>("exhausted", &Fighter::exhausted),
+        field<STATE>("benched", &Fighter::benched),
+        field<STATE>("hist", &Fighter::hist),
+        field<STATE>("prev_bits", &Fighter::prev_bits),
+        field<STATE>("buf", &Fighter::buf),
+        field<STATE>("buf_t", &Fighter::buf_t),
+        field<STATE>("easy", &Fighter::easy),
+        field<STATE>("back_t", &Fighter::back_t),
+        field<STATE>("jg", &Fighter::jg),
+        field<STATE>("step_dir", &Fighter::step_dir),
+        field<STATE>("evolved", &Fighter::evolved),
+        field<STATE>("react_kind", &Fighter::react_kind),
+        field<STATE>("react_tier", &Fighter::react_tier),
+        field<STATE>("react_t", &Fighter::react_t),
+        field<STATE>("walljumped", &Fighter::walljumped),
+        field<STATE>("side_dir", &Fighter::side_dir),
+        field<STATE>("air_hits", &Fighter::air_hits),
+        field<STATE>("screwed", &Fighter::screwed),
+        field<STATE>("splat", &Fighter::splat),
+        field<STATE>("splatted", &Fighter::splatted),
+        field<STATE>("otg", &Fighter::otg),
+        field<STATE>("grip", &Fighter::grip),
+        field<STATE>("hold_t", &Fighter::hold_t),
+        field<STATE>("grip_c0", &Fighter::grip_c0),
+        field<STATE>("beat_at", &Fighter::beat_at),
+        field<STATE>("beat_limb", &Fighter::beat_limb),
+        field<STATE>("beat", &Fighter::beat),
+        field<STATE>("weapon", &Fighter::weapon),
+        field<STATE>("weapon_t", &Fighter::weapon_t),
+        field<STATE>("weapon_x", &Fighter::weapon_x),
+        field<UNHASHED>("grip_src", &Fighter::grip_src),
+        field<UNHASHED>("punished", &Fighter::punished),
+    };
+};
+static_assert(table_matches<Fighter>(), "Fighter: every member needs its entry in Fields<Fighter>, in order");
 
-// Walks the metadata values: v(name, value).
-template <class F, class V>
-    requires std::is_same_v<std::remove_const_t<F>, Fighter>
-void visit_meta(F& f, V&& v) {
-    v("grip_src", f.grip_src);
-    v("punished", f.punished);
-}
+inline bool Fighter::operator==(const Fighter& o) const { return equal_fields(*this, o); }
 
 }  // namespace velmora

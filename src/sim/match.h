@@ -164,6 +164,7 @@ public:
     int64_t ko_t = 0;
     std::vector<FightEvent> events;
     std::vector<Entity> ents;
+    int64_t next_ent_id = 1;   // the id the next entity gets
 
     // Team lists of fighter ids (each at least one). False, leaving the match untouched, when a list
     // is empty or holds an id outside the roster.
@@ -209,7 +210,7 @@ public:
     // ---- move choice, cancels and move start (match_moves.cpp) ----
     const MoveRecord* _pick(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const;
     const MoveRecord* _pick_weapon(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const;
-    // The fighter's guard counter, built once per fighter and stance and kept for the whole process.
+    // The guard counter of the fighter's stance, a record of its move set; nullptr without a set.
     const MoveRecord* guard_counter(const Fighter& f) const;
     bool _can_cancel(const Fighter& f, const MoveRecord& m) const;
     bool _kara(const Fighter& f, const MoveRecord& m) const;
@@ -255,17 +256,32 @@ public:
     double team_frac(int64_t s) const;
     void _timeout();
 
-    bool operator==(const Match&) const = default;
+    bool operator==(const Match& o) const;
 };
 
-// Walks the match's fields in declaration order: v(name, field).
-template <class M, class V>
-    requires std::is_same_v<std::remove_const_t<M>, Match>
-void visit_fields(M& m, V&& v) {
-    v("teams", m.teams); v("active", m.active); v("chi", m.chi); v("tag_cd", m.tag_cd);
-    v("assist_cd", m.assist_cd); v("frame", m.frame); v("timer", m.timer); v("phase", m.phase);
-    v("winner", m.winner); v("hitstop", m.hitstop); v("ko_t", m.ko_t); v("events", m.events);
-    v("ents", m.ents);
-}
+// The teams are snapshotted as fighter records (each by its own table) and hashed as the fighter
+// list beside the match's fields; the frame's events belong to the caller and are only dumped.
+template <>
+struct Fields<Match> {
+    static constexpr auto TABLE = std::tuple{
+        field<SNAP | DUMP>("teams", &Match::teams),
+        field<STATE>("active", &Match::active),
+        field<STATE>("chi", &Match::chi),
+        field<STATE>("tag_cd", &Match::tag_cd),
+        field<STATE>("assist_cd", &Match::assist_cd),
+        field<STATE>("frame", &Match::frame),
+        field<STATE>("timer", &Match::timer),
+        field<STATE>("phase", &Match::phase),
+        field<STATE>("winner", &Match::winner),
+        field<STATE>("hitstop", &Match::hitstop),
+        field<STATE>("ko_t", &Match::ko_t),
+        field<DUMP_ONLY>("events", &Match::events),
+        field<STATE>("ents", &Match::ents),
+        field<STATE>("next_ent_id", &Match::next_ent_id),
+    };
+};
+static_assert(table_matches<Match>(), "Match: every member needs its entry in Fields<Match>, in order");
+
+inline bool Match::operator==(const Match& o) const { return equal_fields(*this, o); }
 
 }  // namespace velmora

@@ -27,6 +27,7 @@ const std::string& owner_element(const Fighter* f) {
 void Match::_spawn_proj(int64_t s, double x, int64_t dir, const MoveRecord* m, FighterRef owner) {
     if (!m) return;
     Entity e;
+    e.id = next_ent_id++;
     e.kind = EntKind::proj;
     e.side = s;
     e.x = x;
@@ -47,6 +48,7 @@ void Match::_assist(int64_t s) {
     assist_cd[s] = ASSIST_CD;
     if (const MoveRecord* m = mate.find_move("s1")) {
         Entity e;
+        e.id = next_ent_id++;
         e.kind = EntKind::assist;
         e.side = s;
         e.x = f.x - static_cast<double>(f.facing) * ASSIST_BEHIND;

@@ -3,33 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace velmora {
-
-namespace {
-
-// "STICKY HANDS" -> "Sticky Hands", "KUDA-KUDA" -> "Kuda-kuda": only spaces start a word.
-std::string title_case(const std::string& s) {
-    std::string out = s;
-    bool start = true;
-    for (char& c : out) {
-        if (c == ' ') {
-            start = true;
-            continue;
-        }
-        if (start)
-            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        else
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        start = false;
-    }
-    return out;
-}
-
-}  // namespace
 
 const MoveRecord* Match::_pick(const Fighter& f, int64_t pressed, int64_t bits, int64_t num) const {
     const bool air = f.state == FighterState::jump;
@@ -114,31 +90,9 @@ const MoveRecord* Match::_pick_weapon(const Fighter& f, int64_t pressed, int64_t
     return f.find_move("wH");
 }
 
-// The guard counter is a changed copy of the stance's heavy. Fighter records point at their move,
-// so each copy is built once per move set and stance and kept for the whole run.
+// Built with the move set (Moves::_guard_counter), so fighter records may point at it.
 const MoveRecord* Match::guard_counter(const Fighter& f) const {
-    static std::mutex lock;
-    static std::map<std::pair<const MoveSet*, int64_t>, MoveRecord> made;
-    const int64_t st = f.stance == 1 ? 1 : 0;
-    std::lock_guard<std::mutex> hold(lock);
-    auto it = made.find({f.moves, st});
-    if (it != made.end()) return &it->second;
-    const MoveRecord* h = f.find_move(st == 1 ? "H1" : "H0");
-    MoveRecord c = h ? *h : MoveRecord{};
-    c.name = (f.data ? title_case(f.data->stances[st]) : std::string()) + " Counter";
-    c.startup = 5;
-    c.inv = 14;
-    c.kd = true;
-    c.launch = false;
-    c.dmg = 0.75 * c.dmg;
-    c.hits = 1;
-    c.tier = Tier::special;
-    c.special = true;
-    c.cost = 0.0;
-    c.recovery = std::max<int64_t>(c.recovery, 22);
-    const MoveRecord* s1 = f.find_move("s1");
-    c.vfx = s1 ? s1->vfx : std::string();
-    return &made.emplace(std::make_pair(f.moves, st), std::move(c)).first->second;
+    return f.moves ? f.moves->guard_counter(f.stance) : nullptr;
 }
 
 bool Match::_can_cancel(const Fighter& f, const MoveRecord& m) const {

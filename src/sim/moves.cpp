@@ -42,6 +42,24 @@ bool assign_value(Field& field, const MoveValue& v) {
     }
 }
 
+// "STICKY HANDS" -> "Sticky Hands", "KUDA-KUDA" -> "Kuda-kuda": only spaces start a word.
+std::string title_case(const std::string& s) {
+    std::string out = s;
+    bool start = true;
+    for (char& c : out) {
+        if (c == ' ') {
+            start = true;
+            continue;
+        }
+        if (start)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        else
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        start = false;
+    }
+    return out;
+}
+
 template <class Rows>
 auto find_row(const Rows& rows, std::string_view key) -> decltype(&rows.front().second) {
     for (const auto& [k, r] : rows)
@@ -173,10 +191,31 @@ void Moves::_weapon_set(MoveSet& out, const RosterEntry& f, std::string_view fid
     out.put("wdraw", std::move(d));
 }
 
+MoveRecord Moves::_guard_counter(const MoveSet& set, const RosterEntry& f, int64_t stance) {
+    const int64_t st = stance == 1 ? 1 : 0;
+    const MoveRecord* h = set.find(st == 1 ? "H1" : "H0");
+    MoveRecord c = h ? *h : MoveRecord{};
+    c.name = title_case(f.stances[static_cast<size_t>(st)]) + " Counter";
+    c.startup = 5;
+    c.inv = 14;
+    c.kd = true;
+    c.launch = false;
+    c.dmg = 0.75 * c.dmg;
+    c.hits = 1;
+    c.tier = Tier::special;
+    c.special = true;
+    c.cost = 0.0;
+    c.recovery = std::max<int64_t>(c.recovery, 22);
+    const MoveRecord* s1 = set.find("s1");
+    c.vfx = s1 ? s1->vfx : std::string();
+    return c;
+}
+
 MoveSet Moves::build_fresh(std::string_view fid) {
     MoveSet out;
     const RosterEntry* fp = fighter(fid);
     if (!fp) return out;
+    out.set_fid(std::string(fid));
     out.reserve(30);
     const RosterEntry& f = *fp;
     auto nit = NAMES.find(fid);
@@ -244,18 +283,37 @@ MoveSet Moves::build_fresh(std::string_view fid) {
     _reversal(out, f, fid, 0);
     _reversal(out, f, fid, 1);
     _weapon_set(out, f, fid);
+    for (int64_t st = 0; st < 2; ++st) out.set_guard_counter(st, _guard_counter(out, f, st));
     return out;
 }
 
-const MoveSet* Moves::build(std::string_view fid) {
-    // Every set is built on first use and never changes, so records may be pointed at freely.
-    static const std::map<std::string, MoveSet, std::less<>> cache = [] {
-        std::map<std::string, MoveSet, std::less<>> c;
-        for (const auto& id : all_ids()) c.emplace(id, build_fresh(id));
-        return c;
+namespace {
+
+// Every fighter's set, built once on first use and never changed, so records may be pointed at
+// freely from any thread.
+const std::vector<MoveSet>& built_sets() {
+    static const std::vector<MoveSet> sets = [] {
+        std::vector<MoveSet> v;
+        v.reserve(Moves::all_ids().size());
+        for (const auto& id : Moves::all_ids()) v.push_back(Moves::build_fresh(id));
+        return v;
     }();
-    auto it = cache.find(fid);
-    return it == cache.end() ? nullptr : &it->second;
+    return sets;
+}
+
+}  // namespace
+
+const MoveSet* Moves::build(std::string_view fid) {
+    for (const MoveSet& set : built_sets())
+        if (set.fid() == fid) return &set;
+    return nullptr;
+}
+
+Moves::Located Moves::locate(const MoveRecord* m) {
+    if (!m) return {};
+    for (const MoveSet& set : built_sets())
+        if (std::string_view key = set.key_of(m); !key.empty()) return {&set, key};
+    return {};
 }
 
 }  // namespace velmora

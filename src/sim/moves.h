@@ -151,6 +151,13 @@ public:
     // The fighter's move set, built once per run and kept for the whole process (never freed,
     // never changed), so fighter records may point into it. nullptr for an unknown id.
     static const MoveSet* build(std::string_view fid);
+    // Which built set holds the very record m points at, and under which key; {nullptr, ""} for a
+    // record of no built set (or none).
+    struct Located {
+        const MoveSet* set = nullptr;
+        std::string_view key;
+    };
+    static Located locate(const MoveRecord* m);
     // A fresh, uncached build (the builder proper); empty set for an unknown id.
     static MoveSet build_fresh(std::string_view fid);
 
@@ -159,6 +166,8 @@ public:
     static MoveRecord& _named(MoveRecord& m, const NamesRow* nm);
     static void _reversal(MoveSet& out, const RosterEntry& f, std::string_view fid, int ri);
     static void _weapon_set(MoveSet& out, const RosterEntry& f, std::string_view fid);
+    // A copy of the stance's heavy turned into the guard counter (its id stays the heavy's).
+    static MoveRecord _guard_counter(const MoveSet& set, const RosterEntry& f, int64_t stance);
 };
 
 }  // namespace velmora

@@ -25,12 +25,12 @@ TEST(GoldenFight, FixedDuelsEndAsRecorded) {
     struct Case { const char* args; std::vector<std::string> lines; };
     const Case cases[] = {
         {"--duel-test --teams=kapi,bao:mei,zui --levels=2:2 --seed=7 --matches=2",
-         {"DUEL match=1 teams=kapi,bao:mei,zui winner=0 frames=1885 hp=545.5:0.0 checksum=e05a4003",
-          "DUEL match=2 teams=kapi,bao:mei,zui winner=0 frames=2943 hp=916.1:0.0 checksum=c8938920"}},
+         {"DUEL match=1 teams=kapi,bao:mei,zui winner=0 frames=1885 hp=545.5:0.0 checksum=01aac87a",
+          "DUEL match=2 teams=kapi,bao:mei,zui winner=0 frames=2943 hp=916.1:0.0 checksum=98c777a6"}},
         {"--duel-test --random-teams --levels=2:1 --seed=11 --matches=3",
-         {"DUEL match=1 teams=she:mei,kalari winner=0 frames=2815 hp=872.9:0.0 checksum=9dc225c9",
-          "DUEL match=2 teams=she:bao winner=0 frames=1827 hp=1311.8:0.0 checksum=f0712048",
-          "DUEL match=3 teams=mei:yong,bao winner=1 frames=2383 hp=0.0:713.6 checksum=5642fb63"}},
+         {"DUEL match=1 teams=she:mei,kalari winner=0 frames=2815 hp=872.9:0.0 checksum=f6ad862e",
+          "DUEL match=2 teams=she:bao winner=0 frames=1827 hp=1311.8:0.0 checksum=5c639f2e",
+          "DUEL match=3 teams=mei:yong,bao winner=1 frames=2383 hp=0.0:713.6 checksum=0ea925e0"}},
     };
     for (const auto& c : cases) {
         const auto r = test::run_velmora(c.args);

@@ -6,6 +6,7 @@
 
 #include "net/state.h"
 #include "net_fixture.h"
+#include "sim/fields.h"
 #include "sim/moves.h"
 
 using namespace velmora;
@@ -16,13 +17,13 @@ namespace {
 
 const MoveRecord* some_move() { return Moves::build("kapi")->find("H0"); }
 
-// Changes a value to a different valid one, whatever its type.
+// Changes a value to a different valid one, whatever its type (a list gains an entry).
 template <class T>
 void bump(T& v) {
     if constexpr (std::is_same_v<T, bool>) {
         v = !v;
-    } else if constexpr (std::is_enum_v<T>) {
-        v = v == T(0) ? T(1) : T(0);
+    } else if constexpr (Named<T>) {
+        v = static_cast<T>((static_cast<size_t>(v) + 1) % count_of<T>());
     } else if constexpr (std::is_integral_v<T>) {
         v += 1;
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -41,34 +42,40 @@ void bump(T& v) {
     } else if constexpr (requires { v.full(); }) {
         if (v.full()) bump(v[0]);
         else v.push_back({});
+    } else if constexpr (std::is_same_v<T, std::vector<Entity>>) {
+        v.push_back(v.empty() ? Entity{} : v.back());
+    } else if constexpr (std::is_same_v<T, std::vector<FightEvent>>) {
+        v.push_back(FightEvent::seal());
     } else if constexpr (requires { v.push_back({}); }) {
         v.push_back({});
     } else if constexpr (requires { v[0]; v.size(); }) {
-        bump(v[0]);
+        bump(v[0]);   // fixed-size arrays
+    } else {
+        static_assert(sizeof(T) == 0, "bump: no change for this type");
     }
 }
 
-// Bumps field number `which` of a record through its field list; returns its name.
-template <class R>
-std::string bump_field(R& r, size_t which) {
-    size_t i = 0;
-    std::string name;
-    visit_fields(r, [&](std::string_view n, auto& field) {
-        if (i++ != which) return;
-        name = n;
-        using F = std::remove_cvref_t<decltype(field)>;
-        if constexpr (!std::is_same_v<F, std::array<std::vector<Fighter>, 2>> &&
-                      !std::is_same_v<F, const RosterEntry*> && !std::is_same_v<F, const MoveSet*>)
-            bump(field);
-    });
-    return name;
+// The fields a checksum leaves out: the fighter's metadata and the CPU opponent's marks in an
+// entity, which two machines in step need not share.
+bool kept_out(std::string_view name) {
+    return name == "grip_src" || name == "punished" || name == "esc0" || name == "esc1" || name == "events";
 }
 
-template <class R>
-size_t field_count(R& r) {
-    size_t n = 0;
-    visit_fields(r, [&](std::string_view, auto&) { ++n; });
-    return n;
+// For each entry of R's table: a copy of the match with that one field of record(copy) changed, and
+// whether the checksum must see the change.
+template <class R, class Get, class Check>
+void each_field_changed(const Match& base, Get&& record, Check&& check) {
+    for_each_field<R>([&](const auto& f) {
+        using F = std::remove_cvref_t<decltype(f)>;
+        using T = typename F::Type;
+        if constexpr (!std::is_same_v<T, const RosterEntry*> && !std::is_same_v<T, const MoveSet*> &&
+                      !std::is_same_v<T, std::array<std::vector<Fighter>, 2>>) {
+            Match m = base;
+            bump(f.of(record(m)));
+            EXPECT_EQ(F::has(HASH), !kept_out(f.name)) << f.name;
+            check(f.name, m, !kept_out(f.name));
+        }
+    });
 }
 
 Match mid_fight() {
@@ -145,36 +152,29 @@ TEST(State, FighterCountChangeLeavesTheMatchUntouched) {
     EXPECT_TRUE(solo == before);
 }
 
-TEST(State, ChecksumCoversEveryStateFieldAndNothingElse) {
+TEST(State, ChecksumCoversEveryHashedFieldAndNothingElse) {
     const Match base = mid_fight();
     const uint32_t cs = State::checksum(base);
     {
         Match copy = base;
         EXPECT_EQ(State::checksum(copy), cs);
     }
-    auto check = [&](auto&& get_record, const char* what) {
-        Match probe = base;
-        const size_t n = field_count(get_record(probe));
-        for (size_t i = 0; i < n; ++i) {
-            Match m = base;
-            const std::string name = bump_field(get_record(m), i);
-            const bool excluded = name == "teams" || name == "events" || name == "data" || name == "moves" ||
-                                  name == "esc0" || name == "esc1";
-            if (excluded) EXPECT_EQ(State::checksum(m), cs) << what << "." << name;
-            else EXPECT_NE(State::checksum(m), cs) << what << "." << name;
-        }
+    auto check = [&](const char* what) {
+        return [&cs, what](std::string_view name, const Match& m, bool hashed) {
+            if (hashed) EXPECT_NE(State::checksum(m), cs) << what << "." << name;
+            else EXPECT_EQ(State::checksum(m), cs) << what << "." << name;
+        };
     };
-    check([](Match& m) -> Match& { return m; }, "match");
-    check([](Match& m) -> Fighter& { return m.cur(0); }, "fighter");
-    check([](Match& m) -> Fighter& { return m.teams[1][1]; }, "benched fighter");
-    check([](Match& m) -> Entity& { return m.ents[0]; }, "entity");
+    each_field_changed<Match>(base, [](Match& m) -> Match& { return m; }, check("match"));
+    each_field_changed<Fighter>(base, [](Match& m) -> Fighter& { return m.cur(0); }, check("fighter"));
+    each_field_changed<Fighter>(base, [](Match& m) -> Fighter& { return m.teams[1][1]; }, check("benched fighter"));
+    each_field_changed<Entity>(base, [](Match& m) -> Entity& { return m.ents[0]; }, check("entity"));
 
-    // Metadata and a changed move set table stay out as well.
+    // The roster entry and the move set are bound at set-up: nothing of them is state. (A move is
+    // named by its key, so the same key in another fighter's set is another move.)
     Match m = base;
-    m.cur(0).punished = !m.cur(0).punished;
-    m.cur(1).grip_src = FighterRef{0, 1};
-    m.cur(0).moves = Moves::build("tai");
-    m.events.push_back(FightEvent::seal());
+    m.cur(0).data = Moves::fighter("tai");
+    m.teams[1][1].moves = Moves::build("tai");
     EXPECT_EQ(State::checksum(m), cs);
 }
 

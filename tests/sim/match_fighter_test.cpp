@@ -3,8 +3,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sim/fighter.h"
+#include "sim/match.h"
 #include "sim/moves.h"
 
 namespace velmora {
@@ -111,17 +113,42 @@ TEST(Fighter, ResetComboClearsOnlyTheComboCounters) {
     EXPECT_EQ(f.stun, 9);
 }
 
-TEST(Fighter, FieldListWalksEveryFieldOnceInOrder) {
-    Fighter f;
+// The compile-time check proves each table names every member once; this adds the order: the
+// entries follow the declaration, so snapshots and checksums walk fields in declaration order.
+template <class R>
+std::vector<std::string> table_in_declaration_order() {
+    R r{};
+    const char* base = reinterpret_cast<const char*>(&r);
     std::vector<std::string> names;
-    visit_fields(f, [&](const char* n, auto&) { names.push_back(n); });
-    ASSERT_EQ(names.size(), 58u);
-    EXPECT_EQ(names.front(), "id");
-    EXPECT_EQ(names[2], "data");
-    EXPECT_EQ(names[3], "moves");
-    EXPECT_EQ(names.back(), "weapon_x");
+    std::ptrdiff_t last = -1;
+    for_each_field<R>([&](const auto& f) {
+        const std::ptrdiff_t at = reinterpret_cast<const char*>(&f.of(r)) - base;
+        EXPECT_GT(at, last) << f.name << " is out of declaration order";
+        last = at;
+        names.emplace_back(f.name);
+    });
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
-    // Metadata stays out of the field list but counts in equality.
+    return names;
+}
+
+TEST(FieldTable, EachRecordListsItsMembersInDeclarationOrder) {
+    const std::vector<std::string> f = table_in_declaration_order<Fighter>();
+    ASSERT_EQ(f.size(), 60u);
+    EXPECT_EQ(f.front(), "id");
+    EXPECT_EQ(f[2], "data");
+    EXPECT_EQ(f[3], "moves");
+    EXPECT_EQ(f[57], "weapon_x");
+    EXPECT_EQ(f.back(), "punished");
+    const std::vector<std::string> e = table_in_declaration_order<Entity>();
+    EXPECT_EQ(e.front(), "id");
+    EXPECT_EQ(e.back(), "esc1");
+    const std::vector<std::string> m = table_in_declaration_order<Match>();
+    EXPECT_EQ(m.front(), "teams");
+    EXPECT_EQ(m.back(), "next_ent_id");
+}
+
+TEST(FieldTable, EqualityCountsTheMetadata) {
+    Fighter f;
     Fighter g = f;
     g.punished = true;
     EXPECT_NE(f, g);

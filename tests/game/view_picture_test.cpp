@@ -1,0 +1,150 @@
+// Two procedural bodies standing in guard on a plain floor, lit and shadowed, rendered offscreen:
+// probes check each body's own colours and its shadow, and the whole picture matches the stored one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/views/fighter_view.h"
+#include "platform/app/app.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/render.h"
+
+namespace velmora {
+namespace {
+
+constexpr int W = 640, H = 360;
+
+struct GuardPicture : ::testing::Test {
+    std::unique_ptr<App> app;
+    Camera* cam = nullptr;
+    DirectionalLight* sun = nullptr;
+    FighterView* left = nullptr;
+    FighterView* right = nullptr;
+
+    void SetUp() override {
+        app = std::make_unique<App>(make_headless_backend());
+        AppConfig cfg;
+        cfg.headless = true;
+        cfg.window.width = W;
+        cfg.window.height = H;
+        ASSERT_TRUE(app->start(cfg));
+        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        Scene& sc = app->scene();
+        sc.environment.background = Environment::Background::Color;
+        sc.environment.background_color = {0.55f, 0.6f, 0.68f};
+        sc.environment.ambient_energy = 0.45f;
+        sc.environment.reflection_energy = 0.2f;
+        sc.environment.tonemap = Environment::Tonemap::Filmic;
+
+        // The fight camera: 40 degrees from (0, 1.7, 7).
+        cam = sc.root()->add<Camera>("cam");
+        cam->fov = 40.f;
+        cam->position = {0.f, 1.7f, 7.0f};
+        cam->look_at({0.f, 1.0f, 0.f});
+        cam->make_current();
+
+        sun = sc.root()->add<DirectionalLight>("sun");
+        sun->energy = 2.0f;
+        sun->shadow_enabled = true;
+        sun->shadow_max_distance = 16.f;
+        sun->shadow_size = 1024;
+        sun->position = {-3, 8, 5};
+        sun->look_at({0.f, 0.f, 0.f});
+
+        auto floor = std::make_shared<StandardMaterial>();
+        floor->albedo = {0.62f, 0.6f, 0.56f};
+        floor->roughness = 0.95f;
+        auto* fl = sc.root()->add<MeshInstance>(Mesh::plane({30, 30}));
+        fl->material_override = floor;
+        fl->cast_shadow = false;
+
+        left = sc.root()->add<FighterView>();
+        left->build("kapi");
+        right = sc.root()->add<FighterView>();
+        right->build("bao");
+        // Half a second in guard lets the springs settle from the straight build pose.
+        for (int i = 0; i < 30; ++i) {
+            left->sync_input(ViewInput::standing(-1.1, 1), 1.0 / 60.0);
+            right->sync_input(ViewInput::standing(1.1, -1), 1.0 / 60.0);
+        }
+    }
+    void TearDown() override { app.reset(); }
+
+    Image frame() {
+        app->step(App::TICK);
+        return app->renderer()->read_pixels();
+    }
+    Color probe(const Image& img, Vec3 world) const {
+        Vec2 p = cam->project(world, {float(W), float(H)});
+        return img.get_pixel(int(p.x), int(p.y));
+    }
+    static float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+};
+
+TEST_F(GuardPicture, TwoBodiesInTheirOwnColoursOverTheirShadows) {
+    const Image img = frame();
+
+    // Chest plates: each body shows its roster colour (kapi gold, bao orange), warmer than the floor.
+    const Color kapi = probe(img, left->zone_meshes()[1][0]->global_position());
+    const Color bao = probe(img, right->zone_meshes()[1][0]->global_position());
+    EXPECT_GT(kapi.r, kapi.b + 0.25f) << kapi.r << " " << kapi.g << " " << kapi.b;
+    EXPECT_GT(kapi.g, kapi.b + 0.15f);
+    EXPECT_GT(bao.r, bao.g + 0.2f) << bao.r << " " << bao.g << " " << bao.b;
+    EXPECT_GT(bao.r, bao.b + 0.3f);
+
+    // Each chest throws its shadow onto the floor along the sunlight; open floor in front stays bright.
+    const Vec3 d = sun->direction();
+    for (FighterView* v : {left, right}) {
+        const Vec3 c = v->pivot(Joint::chest)->global_position();
+        const Vec3 on_floor = c + d * (c.y / -d.y);
+        const Color shade = probe(img, on_floor);
+        const Color open = probe(img, Vec3(c.x, 0, 1.6f));
+        EXPECT_LT(luma(shade), luma(open) * 0.75f) << luma(shade) << " vs " << luma(open);
+    }
+
+    // Both stand on the floor in guard: the lower foot is near it, the head well above.
+    for (FighterView* v : {left, right}) {
+        const float foot = std::min(v->pivot(Joint::an_l)->global_position().y, v->pivot(Joint::an_r)->global_position().y);
+        EXPECT_GT(foot, -0.12f);
+        EXPECT_LT(foot, 0.12f);
+        EXPECT_GT(v->pivot(Joint::head)->global_position().y, 1.3f);
+    }
+}
+
+// The stored picture was made by this fixture and looked at: kapi (gold, staff in the rear hand) and
+// bao (orange) face each other in guard, skin heads with painted masks, shadows to the back right.
+// VIEW_PICTURE_OUT=file.png writes the picture this run made.
+TEST_F(GuardPicture, MatchesTheStoredPicture) {
+    const Image got = frame();
+    if (const char* out = std::getenv("VIEW_PICTURE_OUT")) got.save_png(out);
+    Image want;
+    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/view_guard_pair.png"));
+    ASSERT_EQ(got.width(), want.width());
+    ASSERT_EQ(got.height(), want.height());
+    double sum = 0;
+    int off = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
+            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+            sum += d;
+            off += d > 24;
+        }
+    const double px = double(got.width()) * got.height();
+    if (sum / px > 1.0 || off / px > 0.003) got.save_png(::testing::TempDir() + "view_guard_pair_actual.png");
+    EXPECT_LT(sum / px, 1.0) << "mean channel difference; actual picture in " << ::testing::TempDir();
+    EXPECT_LT(off / px, 0.003) << "share of clearly different pixels";
+}
+
+}  // namespace
+}  // namespace velmora
