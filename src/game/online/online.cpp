@@ -377,7 +377,11 @@ void Online::tick() {
             }
         }
     } else if (state == "ready" || state == "playing" || state == "voting") {
-        if (now > grace_until && now - tx_->last_rx > LOST_MS) {
+        if (!tx_->is_open()) {
+            // The peer closed the link itself (a local-network peer's disconnect overtakes its goodbyes).
+            state = "lost";
+            err = "Your opponent left.";
+        } else if (now > grace_until && now - tx_->last_rx > LOST_MS) {
             state = "lost";
             err = "Connection lost.";
         } else if (state == "voting" && now - hello_ms > HELLO_EVERY_MS) {
