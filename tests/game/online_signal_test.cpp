@@ -307,7 +307,7 @@ TEST(OnlineSignalFaults, AGuestOfNoRoomGivesUpAfterTheConnectLimit) {
         };
         return std::make_unique<Silent>();
     };
-    o.join("WXYZ", true);
+    o.join("wx!z", true);   // not even a code: still only the time limit ends it
     EXPECT_EQ(o.state, "connecting");
     for (int k = 0; k < 5700 && o.state == "connecting"; ++k) {
         clock.advance(16);

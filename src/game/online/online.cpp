@@ -160,10 +160,8 @@ void Online::join(const std::string& code, bool easy) {
         state = "connecting";
         return;
     }
-    if (!online_msg::valid_room_code(room)) {   // never sent anywhere: the endpoint would not know it
-        state = "connecting";
-        return;
-    }
+    // A code of no room (or of no room code at all) is only refused by the endpoint, whose replies to
+    // "join" are not read: the link never opens and the connect limit ends it.
     _start_rtc(false);
 }
 
