@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/arena_layers.h"
 #include "game/arena/vfx.h"
 #include "game/director/game.h"
+#include "game/hud/hud.h"
 #include "game/sound/sfx.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
@@ -36,7 +38,10 @@ int run_game(const std::vector<std::string>& args) {
     }
     Input input;
     input.attach(app);
+    // The real layers; any slot left empty is the director's recording stand-in.
     GameServices services;
+    ArenaLayers::use(services, app);
+    services.hud = [] { return std::make_unique<Hud>(); };
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
