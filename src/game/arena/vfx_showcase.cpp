@@ -1,76 +1,32 @@
-// A stage for looking at the effects layer without the director: backdrop, camera, fighter views, the
+// A stage for looking at the effects layer without the director: the arena, camera, fighter views, the
 // director's way of presenting events, three set pieces and a busy CPU-against-CPU tag fight.
 #include "game/arena/vfx_showcase.h"
 
 #include <algorithm>
 
+#include "game/arena/shader_keep.h"
+#include "game/arena/stage.h"
 #include "game/arena/vfx.h"
 #include "game/views/fighter_view.h"
 #include "game/views/view_input.h"
 #include "platform/app/app.h"
 #include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_instance.h"
 #include "sim/fight_event.h"
 #include "sim/fighter.h"
 
 namespace velmora {
 
-namespace {
-
-MeshInstance* block(Node* root, Vec3 size, Vec3 pos, Color col, float rough = 0.9f) {
-    auto mat = std::make_shared<StandardMaterial>();
-    mat->albedo = col;
-    mat->roughness = rough;
-    auto* n = root->add<MeshInstance>(Mesh::box(size));
-    n->material_override = mat;
-    n->position = pos;
-    return n;
-}
-
-}  // namespace
-
-VfxShowcase::VfxShowcase(App& a) : app(a) {
-    Scene& sc = app.scene();
-    Environment& env = sc.environment;
-    env.background = Environment::Background::Sky;
-    env.sky_top = {0.33f, 0.47f, 0.68f};
-    env.sky_horizon = {0.78f, 0.74f, 0.66f};
-    env.ambient_energy = 0.5f;
-    env.reflection_energy = 0.25f;
-    env.tonemap = Environment::Tonemap::Filmic;
-    env.fog_enabled = true;
-    env.fog_density = 0.004f;
-    env.fog_color = {0.75f, 0.72f, 0.66f};
-    env.glow_enabled = true;
-    env.glow_intensity = 0.8f;
-    env.glow_threshold = 0.9f;
-
-    Node* root = sc.root();
-    // A plain courtyard: paved floor, a back wall with a roof line, the two side walls at the fight's ends.
-    auto* floor = block(root, {30, 0.2f, 14}, {0, -0.1f, -2}, {0.42f, 0.39f, 0.35f});
-    floor->cast_shadow = false;
-    block(root, {30, 3.2f, 0.6f}, {0, 1.6f, -5.5f}, {0.36f, 0.2f, 0.16f});
-    block(root, {31, 0.35f, 1.6f}, {0, 3.35f, -5.3f}, {0.22f, 0.22f, 0.25f}, 0.6f);
-    for (float x : {-6.9f - 0.3f, 6.9f + 0.3f}) block(root, {0.6f, 3.0f, 6}, {x, 1.5f, -1.5f}, {0.4f, 0.26f, 0.2f});
-    for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) block(root, {0.4f, 3.0f, 0.4f}, {x, 1.5f, -4.9f}, {0.5f, 0.16f, 0.12f}, 0.5f);
-
-    auto* sun = root->add<DirectionalLight>("sun");
-    sun->energy = 1.8f;
-    sun->color = {1.0f, 0.95f, 0.86f};
-    sun->shadow_enabled = true;
-    sun->shadow_max_distance = 18.f;
-    sun->shadow_size = 1024;
-    sun->position = {-3, 8, 5};
-    sun->look_at({0.f, 0.f, 0.f});
-
+VfxShowcase::VfxShowcase(App& a, const std::string& stage_id) : app(a) {
+    // The director's order: the shader keeper first, so it sees every node after it; the arena and the
+    // camera; the effects layer after the fighters' views would be made.
+    Node* root = app.scene().root();
+    keep = static_cast<ShaderKeep*>(root->add_child(std::make_unique<ShaderKeep>(app.scene(), &app)));
+    stage = root->add<Stage>();
+    stage->build(stage_id);
     cam = root->add<Camera>("camera");
     cam->fov = 40.f;
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
-
     vfx = root->add<Vfx>(app);
 }
 

@@ -1,6 +1,6 @@
-// A stage for looking at the effects layer without the director: a plain courtyard backdrop, the fight
-// camera, fighter views, and the director's way of presenting events (recipes, parts, limb trails), so
-// the shot driver and the benchmark show the effects as a fight does.
+// A stage for looking at the effects layer without the director: an arena, the fight camera, fighter
+// views, and the director's way of presenting events (recipes, parts, limb trails), so the shot driver,
+// the picture tests and the benchmark show the effects as a fight does.
 #pragma once
 
 #include <array>
@@ -19,15 +19,20 @@ class App;
 class Camera;
 class FightEvent;
 class FighterView;
+class ShaderKeep;
+class Stage;
 class Vfx;
 
 class VfxShowcase {
 public:
-    // Builds the backdrop, the camera (40 degrees at (0, 1.7, 7.0)) and the layer in app's scene.
-    explicit VfxShowcase(App& app);
+    // Builds the shader keeper, the arena of stage_id, the camera (40 degrees at (0, 1.7, 7.0)) and the
+    // layer in app's scene.
+    explicit VfxShowcase(App& app, const std::string& stage_id = "courtyard");
     ~VfxShowcase();
 
     App& app;
+    ShaderKeep* keep = nullptr;
+    Stage* stage = nullptr;
     Vfx* vfx = nullptr;
     Camera* cam = nullptr;
 
