@@ -2,9 +2,11 @@
 // CPU-against-CPU tag fight (the layer's own effects, the director's recipes, parts and limb trails, the
 // projectile sync and one frame of animation), over the busiest recorded ticks of the fight;
 // BM_FullLayerFrame one frame of a layer at both caps with no new event. BM_BusyFightFrame: whole rendered frames of that
-// fight at 1280x720 on the software rasteriser (tick, views, effects, draw, glFinish), with the effects
-// layer drawn (Arg 1) and, for comparison, hidden (Arg 0: the same work, nothing of it drawn); read fps.
+// fight at 1280x720 on the software rasteriser (tick, views, effects, draw, glFinish) in the courtyard
+// and on a bare floor, with the effects layer drawn and, for comparison, hidden (the same work, nothing
+// of it drawn); read fps and cpu_ms_all_threads (processor time of every thread per frame).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +24,14 @@
 namespace {
 
 using namespace velmora;
+
+// Processor time of every thread of the process (the software rasteriser's workers too), in ms: steadier
+// than the wall clock on a machine shared with other builds.
+double process_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
 
 // A recorded tick: the match as it stood after the step, and the step's events.
 struct Tick {
@@ -115,6 +125,7 @@ BENCHMARK(BM_FullLayerFrame);
 
 void BM_BusyFightFrame(benchmark::State& state) {
     const bool effects = state.range(0) != 0;
+    const bool arena = state.range(1) != 0;
     App app(make_headless_backend());
     AppConfig cfg;
     cfg.headless = true;
@@ -124,12 +135,14 @@ void BM_BusyFightFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    VfxShowcase show(app);
+    VfxShowcase show(app, arena ? "courtyard" : "");
     show.vfx->visible = effects;
     show.fight_begin(4242);
     // Past the opening walk-in, and every program compiled.
     for (int i = 0; i < 240; ++i) show.fight_frame();
+    app.renderer()->finish();
     size_t pieces = 0, bursts = 0;
+    const double cpu0 = process_cpu_ms();
     for (auto _ : state) {
         show.fight_frame();
         app.renderer()->finish();
@@ -137,9 +150,19 @@ void BM_BusyFightFrame(benchmark::State& state) {
         bursts += size_t(show.vfx->emitters);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_all_threads"] = (process_cpu_ms() - cpu0) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["draws"] = app.renderer()->stats().draws;
     state.counters["pieces"] = double(pieces) / double(state.iterations());
     state.counters["bursts"] = double(bursts) / double(state.iterations());
 }
-BENCHMARK(BM_BusyFightFrame)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_BusyFightFrame)
+    ->ArgNames({"effects", "arena"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0);
 
 }  // namespace

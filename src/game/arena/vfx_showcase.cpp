@@ -11,6 +11,10 @@
 #include "game/views/view_input.h"
 #include "platform/app/app.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_instance.h"
 #include "sim/fight_event.h"
 #include "sim/fighter.h"
 
@@ -21,8 +25,27 @@ VfxShowcase::VfxShowcase(App& a, const std::string& stage_id) : app(a) {
     // camera; the effects layer after the fighters' views would be made.
     Node* root = app.scene().root();
     keep = static_cast<ShaderKeep*>(root->add_child(std::make_unique<ShaderKeep>(app.scene(), &app)));
-    stage = root->add<Stage>();
-    stage->build(stage_id);
+    if (!stage_id.empty()) {
+        stage = root->add<Stage>();
+        stage->build(stage_id);
+    } else {
+        // No arena: a bare floor under a plain sky and a sun, to see what the fighters and effects cost alone.
+        auto floor = std::make_shared<StandardMaterial>();
+        floor->albedo = {0.45f, 0.42f, 0.38f};
+        floor->roughness = 0.95f;
+        auto* fl = root->add<MeshInstance>(Mesh::plane({40, 20}));
+        fl->material_override = floor;
+        fl->cast_shadow = false;
+        auto* sun = root->add<DirectionalLight>("sun");
+        sun->energy = 2.0f;
+        sun->shadow_enabled = true;
+        sun->shadow_size = 1024;
+        sun->shadow_max_distance = 16.f;
+        sun->position = {-3, 8, 5};
+        sun->look_at({0.f, 0.f, 0.f});
+        app.scene().environment.background = Environment::Background::Sky;
+        app.scene().environment.ambient_energy = 0.5f;
+    }
     cam = root->add<Camera>("camera");
     cam->fov = 40.f;
     cam->position = {0.f, 1.7f, 7.0f};

@@ -25,8 +25,8 @@ class Vfx;
 
 class VfxShowcase {
 public:
-    // Builds the shader keeper, the arena of stage_id, the camera (40 degrees at (0, 1.7, 7.0)) and the
-    // layer in app's scene.
+    // Builds the shader keeper, the arena of stage_id (a bare floor and a sun for ""), the camera (40
+    // degrees at (0, 1.7, 7.0)) and the layer in app's scene.
     explicit VfxShowcase(App& app, const std::string& stage_id = "courtyard");
     ~VfxShowcase();
 
