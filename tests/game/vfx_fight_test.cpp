@@ -17,14 +17,25 @@ std::atomic<long> g_allocs{0};
 bool g_counting = false;
 }  // namespace
 
+// The sanitized build keeps its own allocator (it checks every new against its delete).
+#if defined(__SANITIZE_ADDRESS__)
+#define VFX_COUNT_ALLOCS 0
+#else
+#define VFX_COUNT_ALLOCS 1
 // Counts heap allocations while a test asks for it (every other test runs unaffected).
 void* operator new(std::size_t n) {
     if (g_counting) ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (g_counting) ++g_allocs;
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace velmora {
 namespace {
@@ -181,6 +192,7 @@ struct QuietStage : StageService {
 };
 
 TEST(VfxFight, AWarmLayerAllocatesNothingWhileItPresentsAFight) {
+    if (!VFX_COUNT_ALLOCS) GTEST_SKIP() << "the sanitized build counts no allocations";
     VfxRig rig;
     rig.vfx->log_bursts = false;
     QuietStage stage;   // counts the cracks without the stand-in arena's record of them
