@@ -69,6 +69,9 @@ public:
     Rng _rng;
     Color _kit_tint{1, 1, 1, 1};
     double _gust = 0.0, _surge = 0.0;
+    // The sky's light on surfaces facing up and facing down (linear, sky and ambient energy included):
+    // what the wind shader lights its stalks with.
+    Vec3 _sky_up{0.5f, 0.5f, 0.5f}, _sky_down{0.2f, 0.2f, 0.2f};
 
     // The fight camera the static batches are ordered and graded for.
     static constexpr Vec3 VIEW_EYE{0.f, 1.7f, 7.0f};
@@ -245,6 +248,7 @@ private:
     int ptc_count_ = 0;          // emitters made by this build
     uint32_t _rng_seed_ = 0;     // the build's seed, mixed into every emitter's own stream
     std::map<std::string, bool> warned_;
+    std::map<std::string, std::pair<Vec3, Vec3>> sky_light_;  // per sky picture: mean of its upper and lower halves
 };
 
 }  // namespace velmora
