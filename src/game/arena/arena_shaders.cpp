@@ -42,6 +42,27 @@ uniform vec3 sky_down;
     return s;
 }
 
+std::shared_ptr<Shader> ArenaShaders::make_card() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform sampler2D albedo_tex;
+uniform vec4 tint;
+uniform vec3 sky_up;
+uniform vec3 sky_down;
+)";
+    s->fragment = R"(
+    vec4 c = texture(albedo_tex, UV);
+    if (c.a < 0.5) discard;
+    float nl = max(dot(NORMAL, u_sun_dir), 0.0);
+    vec3 sky = mix(sky_down, sky_up, dot(NORMAL, u_view_up) * 0.5 + 0.5);
+    ALBEDO = to_linear(c.rgb) * tint.rgb * 0.96 * (u_sun_color * nl + sky);
+    ALPHA = c.a * tint.a;
+)";
+    s->unshaded = true;
+    s->cull = CullMode::Disabled;
+    return s;
+}
+
 std::shared_ptr<Shader> ArenaShaders::make_water() {
     auto s = std::make_shared<Shader>();
     s->uniforms = R"(

@@ -2,11 +2,13 @@
 // falling and rising particle presets and the moon-gate wall.
 #include <cmath>
 
+#include "game/arena/arena_shaders.h"
 #include "game/arena/stage.h"
 #include "platform/io/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/particles.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
 namespace velmora {
@@ -84,15 +86,22 @@ MaterialPtr Stage::_card_mat(const std::string& name, Color tint) {
     char key[160];
     std::snprintf(key, sizeof key, "card|%s|%s", name.c_str(),
                   (num_text(tint.r) + "," + num_text(tint.g) + "," + num_text(tint.b) + "," + num_text(tint.a)).c_str());
-    if (auto it = _mats.find(key); it != _mats.end()) return it->second;
-    auto m = std::make_shared<StandardMaterial>();
-    m->albedo_texture = _gen_tex(name);
-    m->albedo = tint;
-    m->transparency = Transparency::AlphaScissor;
-    m->alpha_scissor = 0.5f;
-    m->cull = CullMode::Disabled;
-    m->roughness = 0.8f;
-    _mats[key] = m;
+    std::shared_ptr<ShaderMaterial> m;
+    if (auto it = _mats.find(key); it != _mats.end()) {
+        m = std::static_pointer_cast<ShaderMaterial>(it->second);
+    } else {
+        // Lit in the card shader's own code: hundreds of cut-out cards overlap in a canopy, and the
+        // renderer's full surface model on each of their pixels cost a grove a sixth of its frame.
+        auto& e = _texs["shader|card"];
+        if (!e.shader) e.shader = ArenaShaders::make_card();
+        m = std::make_shared<ShaderMaterial>(e.shader);
+        m->set_param("albedo_tex", _gen_tex(name));
+        m->set_param("tint", tint);
+        _mats[key] = m;
+    }
+    // The sky of this build lights it (a cached card may have been made under another sky).
+    m->set_param("sky_up", _sky_up);
+    m->set_param("sky_down", _sky_down);
     return m;
 }
 
