@@ -87,7 +87,7 @@ void BM_ArenaFrame(benchmark::State& st, const char* id) {
 }
 
 // One kind of scenery taken away, to see where an arena's frame goes.
-enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA };
+enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS };
 
 void hide(velmora::Stage& s, Off what) {
     using namespace velmora;
@@ -99,6 +99,11 @@ void hide(velmora::Stage& s, Off what) {
         if (s._sun()) s._sun()->shadow_enabled = false;
         return;
     }
+    auto wind = [&](const MeshInstance* mi) {
+        for (const auto& w : s._gust_mats)
+            if (mi->material_override == w) return true;
+        return false;
+    };
     for (const auto& c : s._content->children()) {
         Node* n = c.get();
         auto* p = dynamic_cast<Particles*>(n);
@@ -108,12 +113,16 @@ void hide(velmora::Stage& s, Off what) {
         switch (what) {
             case OFF_MIST: if (p && p->scale_max > 4.f) n->visible = false; break;
             case OFF_PARTICLES: if (p) n->visible = false; break;
-            case OFF_CARDS: if (batch && st && st->transparency == Transparency::AlphaScissor) n->visible = false; break;
-            case OFF_WIND: if (batch && dynamic_cast<ShaderMaterial*>(mi->material_override.get())) n->visible = false; break;
+            case OFF_CARDS:  // cut-out cards: the card shader's batches, or standard cut-out ones
+                if (batch && ((st && st->transparency == Transparency::AlphaScissor) || (!st && !wind(mi))))
+                    n->visible = false;
+                break;
+            case OFF_WIND: if (batch && wind(mi)) n->visible = false; break;
             case OFF_SHAFTS: if (mi && n->name == "Shaft") n->visible = false; break;
             case OFF_BATCHES: if (batch) n->visible = false; break;
             case OFF_NORMAL_MAPS: if (batch && st) st->normal_enabled = false; break;
             case OFF_LIGHTING: if (batch && st) st->unshaded = true; break;
+            case OFF_CASTERS: if (mi) mi->cast_shadow = false; break;
             default: break;
         }
     }
@@ -149,6 +158,7 @@ WITHOUT(courtyard, OFF_BATCHES);
 WITHOUT(courtyard, OFF_NORMAL_MAPS);
 WITHOUT(courtyard, OFF_LIGHTING);
 WITHOUT(courtyard, OFF_PANORAMA);
+WITHOUT(courtyard, OFF_CASTERS);
 WITHOUT(bamboo, OFF_MIST);
 WITHOUT(bamboo, OFF_PARTICLES);
 WITHOUT(bamboo, OFF_CARDS);
@@ -157,6 +167,8 @@ WITHOUT(bamboo, OFF_SHAFTS);
 WITHOUT(bamboo, OFF_SHADOWS);
 WITHOUT(bamboo, OFF_NORMAL_MAPS);
 WITHOUT(bamboo, OFF_LIGHTING);
+WITHOUT(bamboo, OFF_BATCHES);
+WITHOUT(bamboo, OFF_PANORAMA);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
