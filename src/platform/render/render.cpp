@@ -165,7 +165,6 @@ struct FrameState {
     const Environment* env = nullptr;
     const DirectionalLight* sun = nullptr;
     bool shadows = false;
-    std::vector<const OmniLight*> omnis;
     double time = 0;
     uint32_t lighting = 0;  // L_* bits of this frame
 };
@@ -229,6 +228,7 @@ struct Renderer::Impl {
     std::vector<DrawItem> items;
     std::vector<DrawRef> opaque, trans;
     std::vector<const DirectionalLight*> suns;
+    std::vector<const OmniLight*> omnis;
     std::vector<std::unique_ptr<std::vector<Mat4>>> palettes;  // bone palettes of this frame's skinned instances
     size_t palettes_used = 0, pool_used = 0;
     SurfaceArrays quads;                            // particle quads being built
@@ -993,7 +993,7 @@ void Renderer::Impl::visit(Node* n, const Mat4& cam_global) {
     } else if (auto* dl = dynamic_cast<DirectionalLight*>(n)) {
         suns.push_back(dl);
     } else if (auto* ol = dynamic_cast<OmniLight*>(n)) {
-        F.omnis.push_back(ol);
+        omnis.push_back(ol);
     }
     for (size_t i = 0; i < n->children().size(); ++i) visit(n->children()[i].get(), cam_global);
 }
@@ -1002,7 +1002,7 @@ void Renderer::Impl::visit(Node* n, const Mat4& cam_global) {
 void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     items.clear();
     suns.clear();
-    F.omnis.clear();
+    omnis.clear();
     palettes_used = 0;
     pool_used = 0;
     Mat4 cam_global = cam.global_matrix();
@@ -1017,7 +1017,7 @@ void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     if (env.fog_enabled) F.lighting |= L_FOG;
     if (env.sky == Environment::Sky::Panorama && env.panorama) F.lighting |= L_PANO;
     last_lighting = F.lighting;
-    last_omnis = int(F.omnis.size());
+    last_omnis = int(omnis.size());
 }
 
 void Renderer::Impl::bind_bones(const std::vector<Mat4>* b) {
@@ -1054,13 +1054,7 @@ void Renderer::Impl::shadow_pass() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
-    FrameState SF;
-    SF.env = F.env;
-    SF.sun = F.sun;
-    SF.time = F.time;
-    SF.w = F.w;
-    SF.h = F.h;
-    SF.shadow_mat = F.shadow_mat;
+    FrameState SF = F;  // plain values: copying allocates nothing
     SF.view = lview;
     SF.inv_view = lview.inverse();
     SF.proj = lproj;
@@ -1091,9 +1085,9 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
         // The nearest omni lights that reach this object pick the program's omni slots.
         float pos[Renderer::MAX_OMNI * 4], col[Renderer::MAX_OMNI * 4];
         int count = 0;
-        if (!F.omnis.empty() && !m.is_unshaded()) {
+        if (!omnis.empty() && !m.is_unshaded()) {
             near_omnis.clear();
-            for (auto* o : F.omnis) {
+            for (auto* o : omnis) {
                 if (!(o->cull_mask & it.layers) || !o->is_visible_in_tree()) continue;
                 float d = (o->global_position() - it.center).length();
                 if (d > o->range + it.radius) continue;

@@ -519,36 +519,34 @@ void main() {
 
 std::string sky_fragment_source(bool panorama) {
     // Fog and sky energy are folded into the colours (and the panorama's gain) on the CPU.
-    if (panorama)
-        return R"(
+    std::string s = panorama ? "#define SKY_PANO\n" : "";
+    s += R"(
 in vec3 v_dir;
 layout(location = 0) out vec4 o_color;
+#ifdef SKY_PANO
 uniform sampler2D u_panorama;
 uniform float u_pano_gain;
 uniform vec3 u_fog_add;
 const float PI = 3.14159265;
+#else
+uniform vec3 u_top, u_hor, u_ghor, u_gbot;  // zenith, horizon, ground at the horizon, nadir
+uniform float u_curve_exp;
+#endif
 void main() {
+#ifdef SKY_PANO
     vec3 d = normalize(v_dir);
     vec2 uv = vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
     o_color = vec4(textureLod(u_panorama, uv, 0.0).rgb * u_pano_gain + u_fog_add, 1.0);
-}
-)";
-    return R"(
-in vec3 v_dir;
-layout(location = 0) out vec4 o_color;
-uniform vec3 u_top;
-uniform vec3 u_hor;
-uniform vec3 u_ghor;
-uniform vec3 u_gbot;
-uniform float u_curve_exp;
-void main() {
+#else
     // Only the height of the view ray matters; one curve serves above and below the horizon.
     float y = v_dir.y * inversesqrt(dot(v_dir, v_dir));
     float t = 1.0 - pow(1.0 - min(abs(y), 1.0), u_curve_exp);
     vec3 c = y >= 0.0 ? mix(u_hor, u_top, t) : mix(u_ghor, u_gbot, t);
     o_color = vec4(c, 1.0);
+#endif
 }
 )";
+    return s;
 }
 
 std::string glow_fragment_source(bool bright) {
