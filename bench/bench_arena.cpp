@@ -87,10 +87,14 @@ void BM_ArenaFrame(benchmark::State& st, const char* id) {
 }
 
 // One kind of scenery taken away, to see where an arena's frame goes.
-enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS };
+enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS, OFF_GLOW };
 
 void hide(velmora::Stage& s, Off what) {
     using namespace velmora;
+    if (what == OFF_GLOW) {
+        if (auto* sc = s.scene()) sc->environment.glow_enabled = false;
+        return;
+    }
     if (what == OFF_PANORAMA) {
         if (auto* sc = s.scene()) sc->environment.sky = Environment::Sky::Gradient;
         return;
@@ -159,6 +163,7 @@ WITHOUT(courtyard, OFF_NORMAL_MAPS);
 WITHOUT(courtyard, OFF_LIGHTING);
 WITHOUT(courtyard, OFF_PANORAMA);
 WITHOUT(courtyard, OFF_CASTERS);
+WITHOUT(courtyard, OFF_GLOW);
 WITHOUT(bamboo, OFF_MIST);
 WITHOUT(bamboo, OFF_PARTICLES);
 WITHOUT(bamboo, OFF_CARDS);
@@ -169,6 +174,7 @@ WITHOUT(bamboo, OFF_NORMAL_MAPS);
 WITHOUT(bamboo, OFF_LIGHTING);
 WITHOUT(bamboo, OFF_BATCHES);
 WITHOUT(bamboo, OFF_PANORAMA);
+WITHOUT(bamboo, OFF_GLOW);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
