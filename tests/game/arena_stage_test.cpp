@@ -266,6 +266,27 @@ TEST_F(ArenaFixture, BatchesMergeByMaterialIdentityAndShadowFlag) {
     EXPECT_NE(swing->rotation, Quat()) << "the group swings about its pivot";
 }
 
+// The stalks and leaf cards light themselves with the mean light of the build's sky picture, above
+// and below; a later arena's build sets its own.
+TEST_F(ArenaFixture, StalksAndCardsTakeTheSkyOfTheirBuild) {
+    st->build("bamboo");
+    const Vec3 up = st->_sky_up, down = st->_sky_down;
+    EXPECT_NE(up, (Vec3{0.5f, 0.5f, 0.5f})) << "read from the grove's sky picture";
+    EXPECT_GT(up.x + up.y + up.z, down.x + down.y + down.z) << "the sky above is brighter than the ground below";
+    ASSERT_FALSE(st->_gust_mats.empty());
+    for (const auto& m : st->_gust_mats) {
+        const auto* p = std::get_if<Vec3>(m->param("sky_up"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(*p, up);
+    }
+    const auto card = std::dynamic_pointer_cast<ShaderMaterial>(st->_card_mat("bleaf", {0.45f, 0.72f, 0.3f, 1}));
+    ASSERT_NE(card, nullptr);
+    st->build("courtyard");
+    EXPECT_NE(st->_sky_up, up) << "the courtyard's own sky";
+    st->_card_mat("bleaf", {0.45f, 0.72f, 0.3f, 1});
+    EXPECT_EQ(*std::get_if<Vec3>(card->param("sky_up")), st->_sky_up) << "a cached card takes the new sky";
+}
+
 TEST_F(ArenaFixture, MovingPiecesAreNeverBatched) {
     st->build("bamboo");
     // The grove's stalks are batched with their wind materials (in arena space), everything that

@@ -163,6 +163,8 @@ void Stage::build(const std::string& stage_id) {
     _env = _content->add<ArenaEnvironment>("Environment");
     sun_ = _content->add<DirectionalLight>("Sun");
     _kit_tint = {1, 1, 1, 1};
+    _sky_up = {0.5f, 0.5f, 0.5f};  // until this build's sky sets them: nothing carries over from the last arena
+    _sky_down = {0.2f, 0.2f, 0.2f};
     auto it = builders().find(want);
     // An arena without a builder of its own yet keeps its id but shows the courtyard, seeded as the courtyard.
     const std::string seed_id = it == builders().end() ? std::string(FALLBACK) : want;
