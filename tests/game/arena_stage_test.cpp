@@ -47,7 +47,7 @@ struct BuildCase {
 TEST_F(ArenaFixture, EachBuilderLeavesItsNodesPoolsAndBreakables) {
     const BuildCase cases[] = {
         {"courtyard", 41, 4, 4, 0, 8, 2, 0, 0},
-        {"bamboo", 23, 4, 2, 4, 4, 0, 2, 4},
+        {"bamboo", 24, 4, 2, 4, 4, 0, 2, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

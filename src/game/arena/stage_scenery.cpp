@@ -115,9 +115,11 @@ void Stage::_boundary(const MaterialPtr& mat, double h, double w, const Material
 
 void Stage::_outer(const MaterialPtr& mat, double y, double size) {
     // Drawn after the other opaque scenery: most of it lies under the floor slabs, and the software
-    // rasteriser then skips those pixels instead of shading them twice.
-    if (mat) mat->render_priority = -1;
-    _box({0, float(y - 0.5), 0}, {float(size), 1, float(size)}, mat, 0, false);
+    // rasteriser then skips those pixels instead of shading them twice. What shows of it lies beyond the
+    // slabs, far from the fight camera however near the huge box comes: drawn without its bumps.
+    const MaterialPtr m = _far_detail(mat);
+    if (m) m->render_priority = -1;
+    _box({0, float(y - 0.5), 0}, {float(size), 1, float(size)}, m, 0, false);
 }
 
 Particles* Stage::_fall(const std::string& texture, int amount, Vec3 centre, Vec3 extents, Color colour, double size,
