@@ -202,6 +202,9 @@ struct Renderer::Impl {
     GLuint ldr_fbo = 0, ldr_tex = 0;
     // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
     static constexpr int TILE = 64;
+    // The glow is gathered and blurred at an eighth of the picture's size: it is soft anyway, and a
+    // quarter cost the software rasteriser four times the fill.
+    static constexpr int GLOW_DIV = 8;
     GLuint mask_fbo = 0, mask_tex = 0;
     int tiles_x = 0, tiles_y = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
@@ -685,8 +688,8 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, I.msaa_color);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.msaa_depth);
         }
-        I.gw = std::max(rw / 4, 1);
-        I.gh = std::max(rh / 4, 1);
+        I.gw = std::max(rw / Renderer::Impl::GLOW_DIV, 1);
+        I.gh = std::max(rh / Renderer::Impl::GLOW_DIV, 1);
         for (int k = 0; k < 2; ++k) {
             I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, cfmt, ctype, GL_LINEAR);
             glGenFramebuffers(1, &I.glow_fbo[k]);
@@ -1212,7 +1215,7 @@ void Renderer::Impl::transparent_pass() {
     glBlendEquation(GL_FUNC_ADD);
 }
 
-// Post: the multisampled picture resolved, glow gathered at a quarter of the size, then one full-screen
+// Post: the multisampled picture resolved, glow gathered at an eighth of the size, then one full-screen
 // pass that adds the glow, tone maps and writes the final picture.
 void Renderer::Impl::post_pass(const Environment& env) {
     if (msaa) {
@@ -1241,7 +1244,7 @@ void Renderer::Impl::post_pass(const Environment& env) {
             glUniform1f(bp->fixed[U_BLOOM], env.glow_bloom);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glUseProgram(bl->id);
-            const float spread = 1.5f;
+            const float spread = 6.f / GLOW_DIV;  // the same reach on screen at any glow size
             glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
             glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
             glUniform2f(bl->fixed[U_DIR], spread / gw, 0);

@@ -559,9 +559,12 @@ uniform vec2 u_texel;
 uniform float u_threshold;
 uniform float u_bloom;
 void main() {
-    vec3 c = texture(u_src, v_uv + vec2(-u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb
-           + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, u_texel.y)).rgb;
-    c *= 0.25;
+    // A glow texel spans 8 x 8 pixels: sixteen bilinear taps between pixel pairs average all of them,
+    // so a thin bright edge cannot slip between the taps and flicker.
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) c += texture(u_src, v_uv + vec2(float(x * 2 - 3), float(y * 2 - 3)) * u_texel).rgb;
+    c *= 0.0625;
     o_color = vec4(max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom, 1.0);
 }
 )";
