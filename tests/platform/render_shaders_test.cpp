@@ -36,6 +36,8 @@ std::vector<std::shared_ptr<Material>> variant_materials() {
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.rim_enabled = true; });
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.albedo_texture = tex; });
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.uv1_world_triplanar = true; });
+    add([&](StandardMaterial& m) { m.uv1_triplanar = true; m.albedo_texture = tex; });
+    add([&](StandardMaterial& m) { m.uv1_triplanar = true; m.uv1_world_triplanar = true; m.unshaded = true; m.albedo_texture = tex; });
     auto sh = std::make_shared<Shader>("uniform float amp;\nuniform sampler2D noise_tex;\n",
                                        "VERTEX.y += amp * sin(TIME + VERTEX.x);",
                                        "ALBEDO = texture(noise_tex, UV).rgb * COLOR.rgb; ALPHA = 0.5;\nEMISSION = vec3(SCREEN_UV, 0.0);");

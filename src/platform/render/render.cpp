@@ -40,6 +40,9 @@ struct Mesh::Gpu {
     GLuint vao = 0, vbo = 0, skin_vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool indexed = false, skinned = false;
+    // Every triangle's normals lie along one and the same axis (boxes, floors, walls): a triplanar
+    // material needs only that axis's projection there.
+    bool axis_normals = false;
     GLenum prim = GL_TRIANGLES;
     uint64_t version = 0;
     size_t vbo_bytes = 0, ibo_bytes = 0;
@@ -174,7 +177,8 @@ struct FrameState {
 enum : uint32_t {
     L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
     L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7,
-    L_OMNI_LINEAR = 1u << 8  // every omni light of the draw has falloff exponent 1
+    L_OMNI_LINEAR = 1u << 8,  // every omni light of the draw has falloff exponent 1
+    L_TRI_ONE = 1u << 9       // a triplanar draw whose faces all look along an axis: one projection
 };
 // Slots for n lights, and the lighting bit that asks for them.
 inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
@@ -202,6 +206,9 @@ struct Renderer::Impl {
     GLuint ldr_fbo = 0, ldr_tex = 0;
     // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
     static constexpr int TILE = 64;
+    // The glow is gathered and blurred at an eighth of the picture's size: it is soft anyway, and a
+    // quarter cost the software rasteriser four times the fill.
+    static constexpr int GLOW_DIV = 8;
     GLuint mask_fbo = 0, mask_tex = 0;
     int tiles_x = 0, tiles_y = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
@@ -377,6 +384,34 @@ static GLuint texture_srgb_id(const std::shared_ptr<Texture>& t, GLuint fallback
     return g.srgb;
 }
 
+// Which axis a normal lies along (0 x, 1 y, 2 z), or -1 when it leans off every axis.
+static int normal_axis(Vec3 n) {
+    const float e = 1e-4f;
+    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ay <= e && az <= e && ax > e) return 0;
+    if (ax <= e && az <= e && ay > e) return 1;
+    if (ax <= e && ay <= e && az > e) return 2;
+    return -1;
+}
+
+// True when every triangle's three normals lie along one axis, the same for the three.
+static bool axis_aligned_faces(const SurfaceArrays& a, const std::vector<Vec3>& N, PrimitiveType prim) {
+    size_t n = a.vertices.size();
+    if (n == 0 || N.size() < n || prim != PrimitiveType::Triangles) return false;
+    size_t count = a.indices.empty() ? n : a.indices.size();
+    for (size_t t = 0; t + 2 < count; t += 3) {
+        int axis = -2;
+        for (size_t k = 0; k < 3; ++k) {
+            size_t i = a.indices.empty() ? t + k : size_t(a.indices[t + k]);
+            if (i >= n) return false;
+            int ax = normal_axis(N[i]);
+            if (ax < 0 || (axis != -2 && ax != axis)) return false;
+            axis = ax;
+        }
+    }
+    return true;
+}
+
 // Interleaved: position 3, normal 3, tangent 4, colour 4, uv 2, uv2 2.
 // `buf` is the caller's scratch, reused between uploads.
 static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, const std::vector<Vec3>* pos,
@@ -442,6 +477,7 @@ static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, con
         glEnableVertexAttribArray(9);
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(SV), reinterpret_cast<void*>(32));
     }
+    g.axis_normals = axis_aligned_faces(a, N, prim);
     g.indexed = !a.indices.empty();
     if (g.indexed) {
         if (!g.ibo) glGenBuffers(1, &g.ibo);
@@ -511,8 +547,9 @@ constexpr int V_COUNT = 15;
 const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
                                       "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
                                       "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
-constexpr int L_COUNT = 9;
-const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR"};
+constexpr int L_COUNT = 10;
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR",
+                                      "TRIPLANAR_ONE"};
 
 // The material's switches as bits: no text is built, so this runs on every draw.
 static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
@@ -544,7 +581,8 @@ static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool 
 // Lighting a variant depends on: none in the shadow pass, only fog on unshaded materials.
 static uint32_t lighting_for(uint32_t variant, uint32_t lighting) {
     if (variant & V_SHADOW_PASS) return 0;
-    if (variant & V_UNSHADED) return lighting & L_FOG;
+    if (!(variant & V_TRIPLANAR) || (variant & V_NORMAL_MAP)) lighting &= ~L_TRI_ONE;
+    if (variant & V_UNSHADED) return lighting & (L_FOG | L_TRI_ONE);
     return lighting;
 }
 
@@ -626,7 +664,9 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     int before = I.progs.compiles();
     const Material* cur = &m;
     // Without omni lights, and with as many slots as the last frame had lights.
-    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u)};
+    // Triplanar materials also get their one-projection programs (the others ignore that switch).
+    uint32_t omni = I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u);
+    uint32_t lit[4] = {I.last_lighting, omni, I.last_lighting | L_TRI_ONE, omni | L_TRI_ONE};
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
         for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
         if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
@@ -685,8 +725,8 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, I.msaa_color);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.msaa_depth);
         }
-        I.gw = std::max(rw / 4, 1);
-        I.gh = std::max(rh / 4, 1);
+        I.gw = std::max(rw / Renderer::Impl::GLOW_DIV, 1);
+        I.gh = std::max(rh / Renderer::Impl::GLOW_DIV, 1);
         for (int k = 0; k < 2; ++k) {
             I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, cfmt, ctype, GL_LINEAR);
             glGenFramebuffers(1, &I.glow_fbo[k]);
@@ -1076,6 +1116,19 @@ void Renderer::Impl::shadow_pass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Whether faces that look along the model's axes still look along the world's (a world-projected
+// triplanar material): the placement only turns by quarter turns, mirrors and scales.
+static bool axes_kept(const Mat4& model, const Material& m) {
+    auto* st = dynamic_cast<const StandardMaterial*>(&m);
+    if (!st || !st->uv1_triplanar) return false;
+    if (!st->uv1_world_triplanar) return true;
+    for (int c = 0; c < 3; ++c) {
+        Vec3 col{model.m[c * 4], model.m[c * 4 + 1], model.m[c * 4 + 2]};
+        if (normal_axis(col) < 0) return false;
+    }
+    return true;
+}
+
 // Draws a sorted list of material passes with the main view's lighting.
 void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
     GlProgram* cur = nullptr;
@@ -1115,7 +1168,9 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
             pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
             cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
         }
-        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u));
+        uint32_t tri_one = it.gpu->axis_normals && !it.bones && axes_kept(it.model, m) ? L_TRI_ONE : 0u;
+        GlProgram* p = program(m, it.bones != nullptr, false, it.particles,
+                               F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u) | tri_one);
         if (!p) continue;
         if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
         set_material(p, m, white_tex, false, samplers);
@@ -1212,7 +1267,7 @@ void Renderer::Impl::transparent_pass() {
     glBlendEquation(GL_FUNC_ADD);
 }
 
-// Post: the multisampled picture resolved, glow gathered at a quarter of the size, then one full-screen
+// Post: the multisampled picture resolved, glow gathered at an eighth of the size, then one full-screen
 // pass that adds the glow, tone maps and writes the final picture.
 void Renderer::Impl::post_pass(const Environment& env) {
     if (msaa) {
@@ -1241,7 +1296,7 @@ void Renderer::Impl::post_pass(const Environment& env) {
             glUniform1f(bp->fixed[U_BLOOM], env.glow_bloom);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glUseProgram(bl->id);
-            const float spread = 1.5f;
+            const float spread = 6.f / GLOW_DIV;  // the same reach on screen at any glow size
             glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
             glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
             glUniform2f(bl->fixed[U_DIR], spread / gw, 0);

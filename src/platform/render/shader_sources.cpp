@@ -73,6 +73,10 @@ out vec3 v_bitangent;
 out vec3 v_tri_pos;
 out vec3 v_tri_nrm;
 #endif
+#ifdef TRIPLANAR_ONE
+uniform vec3 u_tri_offset;
+out vec2 v_tri_uv;
+#endif
 #define MODEL_MATRIX u_model
 #define VIEW_MATRIX u_view
 #define INV_VIEW_MATRIX u_inv_view
@@ -141,6 +145,12 @@ void main() {
     v_tri_pos = pos;
     v_tri_nrm = nrm;
 #endif
+#ifdef TRIPLANAR_ONE
+    // Every face of this surface looks along one axis: its projection, picked per vertex, is the only
+    // one with any weight, so the fragment stage fetches once instead of three times.
+    vec3 tp = v_tri_pos * u_uv1.xyz + u_tri_offset, an = abs(v_tri_nrm);
+    v_tri_uv = an.x >= an.y && an.x >= an.z ? tp.zy : an.y >= an.z ? tp.xz : tp.xy;
+#endif
 #endif
     v_color = col;
     v_uv = uv;
@@ -179,6 +189,9 @@ uniform float u_normal_scale;
 #ifdef TRIPLANAR
 in vec3 v_tri_pos;
 in vec3 v_tri_nrm;
+#ifdef TRIPLANAR_ONE
+in vec2 v_tri_uv;
+#endif
 uniform vec4 u_uv1;
 uniform vec3 u_tri_offset;
 uniform float u_tri_sharp;
@@ -242,8 +255,12 @@ vec3 tri_weights() {
 }
 vec3 tri_pos() { return v_tri_pos * u_uv1.xyz + u_tri_offset; }
 vec4 tri_sample(sampler2D t) {
+#ifdef TRIPLANAR_ONE
+    return texture(t, v_tri_uv);
+#else
     vec3 w = tri_weights(), p = tri_pos();
     return texture(t, p.zy) * w.x + texture(t, p.xz) * w.y + texture(t, p.xy) * w.z;
+#endif
 }
 #endif
 #ifdef CUSTOM
@@ -559,9 +576,12 @@ uniform vec2 u_texel;
 uniform float u_threshold;
 uniform float u_bloom;
 void main() {
-    vec3 c = texture(u_src, v_uv + vec2(-u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb
-           + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, u_texel.y)).rgb;
-    c *= 0.25;
+    // A glow texel spans 8 x 8 pixels: sixteen bilinear taps between pixel pairs average all of them,
+    // so a thin bright edge cannot slip between the taps and flicker.
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) c += texture(u_src, v_uv + vec2(float(x * 2 - 3), float(y * 2 - 3)) * u_texel).rgb;
+    c *= 0.0625;
     o_color = vec4(max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom, 1.0);
 }
 )";
