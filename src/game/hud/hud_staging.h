@@ -16,10 +16,12 @@ namespace velmora {
 class Game;
 class Hud;
 class Image;
+class Seal;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 4> SCENES = {"title", "select", "fight", "tag"};
+    static constexpr std::array<std::string_view, 7> SCENES = {"title", "select", "fight", "tag",
+                                                                "seal", "results", "story"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.
@@ -44,6 +46,9 @@ public:
 
 private:
     void _fight(bool tag);
+    // The Legend Seal half-way through, the results after it, an opening story page.
+    void _flow(std::string_view scene);
+    std::unique_ptr<Seal> seal_;
     bool ok_ = false;
     bool gl_ = false;
 };
