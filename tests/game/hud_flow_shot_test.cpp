@@ -1,5 +1,6 @@
 // The fight-flow screens staged for the picture driver, drawn offscreen at 1280x720: the Legend Seal
-// half-way through, the results after a mountain seal and an opening story page match their kept
+// half-way through, the results after a mountain seal, an opening story page, the victory caption and
+// a story fight's soul slots match their kept
 // references within a tolerance, and probed pixels show what each must hold.
 // VELMORA_WRITE_REFERENCE=1 rewrites the references.
 #include <gtest/gtest.h>
@@ -83,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {210, 430, {0.46f, 0.41f, 0.26f}, 0.12f, "the selected button's translucent gold"}}},
         FlowShot{"story",
                  {{60, 60, {0.015f, 0.012f, 0.01f}, 0.03f, "the near-black page"},
-                  {128, 400, {1.0f, 0.82f, 0.3f}, 0.25f, "the panel's gold edge"}}}),
+                  {128, 400, {1.0f, 0.82f, 0.3f}, 0.25f, "the panel's gold edge"}}},
+        FlowShot{"victory",
+                 {{640, 30, {0.f, 0.f, 0.f}, 0.1f, "the top letterbox bar"},
+                  {640, 700, {0.f, 0.f, 0.f}, 0.1f, "the bottom letterbox bar"}}},
+        FlowShot{"souls",
+                 {{33, 312, {0.3f, 0.3f, 0.33f}, 0.08f, "the spent soul's grey disc"}}}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

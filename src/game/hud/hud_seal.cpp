@@ -62,8 +62,8 @@ void Hud::_soul_slots() {
     if (!cv) return;
     const Vec2 vs = cv->size();
     const std::vector<SoulSlot> slots = game->souls->slots();
-    // Under side 0's bars, in the upper left corner.
-    const Vec2 first{48.f, 150.f};
+    // Under side 0's bars, clear of the combo count and the callouts' subtitle band.
+    const Vec2 first{48.f, 312.f};
     _txt({24.f, first.y - 30.f}, "SOULS", 13.f, SOUL_BLUE);
     int last_ready = -1;
     for (size_t k = 0; k < slots.size(); ++k)

@@ -12,6 +12,7 @@
 #include "sim/moves.h"
 #include "sim/rng.h"
 #include "sim/seal.h"
+#include "sim/souls.h"
 #include "sim/story.h"
 
 namespace velmora {
@@ -42,6 +43,7 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
 HudStaging::~HudStaging() {
     if (game) {
         game->seal = game->seal_main = nullptr;
+        game->souls = nullptr;
         app.scene().root()->remove_child(game);
     }
     if (ok_) input.detach();
@@ -147,6 +149,31 @@ void HudStaging::_flow(std::string_view scene) {
         return;
     }
     _fight(false);
+    if (scene == "victory") {
+        game->m->winner = 0;
+        game->screen = "victory";
+        game->cine_side = 0;
+        game->cine_line = "A monkey falls from the tree only to climb it again.";
+        game->cine_t = 1.5;
+        frames(1);
+        game->cine_t = 1.5;   // the director's clock may have moved on
+        frames(1);
+        return;
+    }
+    if (scene == "souls") {
+        souls_ = std::make_unique<Souls>();
+        souls_->unlocked = true;
+        souls_->fight_soul = "lin";
+        souls_->held = {"mei", "zui"};
+        game->souls = souls_.get();
+        game->mode = "story";
+        game->soul_slide_fid = "zui";
+        game->soul_slide_t = 0.8;
+        frames(1);
+        game->soul_slide_t = 0.8;
+        frames(1);
+        return;
+    }
     Rng rng(11);
     seal_ = std::make_unique<Seal>();
     seal_->start(4, rng);
