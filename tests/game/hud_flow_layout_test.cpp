@@ -342,6 +342,10 @@ TEST_F(HudFlow, StoryPageWithoutAndWithArt) {
     g().story_art = {"no_such_art"};
     paint("story");
     expect_rect(hud().zones()[0].r, panel);
+    ASSERT_EQ(hud().story_tex.count("no_such_art"), 1u) << "a missing file is looked up once and remembered";
+    EXPECT_EQ(hud().story_tex["no_such_art"], nullptr);
+    EXPECT_EQ(hud().story_art_tex(""), nullptr);
+    EXPECT_EQ(hud().story_tex.count(""), 0u);
     hud().story_tex["intro_1"] = Texture::from_image(Image(16, 9, {0.4f, 0.3f, 0.2f, 1.f}));
     g().story_art = {"intro_1"};
     paint("story");

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/director/game.h"
 #include "game/director_fixture.h"
+#include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "platform/io/image.h"
+#include "platform/render/texture.h"
 
 namespace velmora {
 namespace {
@@ -70,6 +73,24 @@ TEST_P(HudFlowShot, MatchesItsReference) {
     if (sum / n > 1.0 || off / n > 0.003) got.save_png(actual);
     EXPECT_LT(sum / n, 1.0) << "mean channel difference; the actual picture is " << actual;
     EXPECT_LT(off / n, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+}
+
+// A story page with a picture: the picture covers the view around the text box.
+TEST(HudFlowStoryArt, PictureCoversTheView) {
+    test::TempUserDir dir;
+    HudStaging st(true, 1280, 720);
+    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
+    ASSERT_TRUE(st.stage("story"));
+    st.hud->story_tex["intro_1"] = Texture::from_image(Image(32, 32, {0.8f, 0.1f, 0.1f, 1.f}));
+    st.game->story_art = {"intro_1"};
+    st.frames(1);
+    const Image got = st.picture();
+    ASSERT_EQ(got.width(), 1280);
+    const Color corner = got.get_pixel(20, 20);
+    EXPECT_GT(corner.r, 0.6f);
+    EXPECT_LT(corner.g, 0.25f) << "the picture fills the page";
+    const Color box = got.get_pixel(640, 560);
+    EXPECT_LT(box.r, 0.3f) << "the dark text box over it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
