@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/arena/arena_layers.h"
+#include "game/arena/seals.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/sound/sfx.h"
@@ -41,6 +42,7 @@ int run_game(const std::vector<std::string>& args) {
     GameServices services;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
+    services.seals = [] { return std::make_unique<Seals>(); };
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);

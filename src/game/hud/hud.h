@@ -21,6 +21,7 @@ class DirectCanvas;
 class Fighter;
 class Font;
 class Match;
+class Texture;
 
 class Hud : public HudService {
 public:
@@ -96,6 +97,28 @@ public:
     void _escape_cues();
     void _dmg_pops();
 
+    // ---- soul slots and seal rings (hud_seal.cpp) ----
+    static std::string seal_label(const std::string& button);
+    void _soul_slots();
+    void _soul_disc(Vec2 centre, float radius, const std::string& fid, const std::string& state, float alpha = 1.f);
+    void _seal_ui();
+
+    // ---- story pages, results and captions (hud_story.cpp, hud_results.cpp, hud_captions.cpp) ----
+    // Greedy wrap at n characters; a longer word stands alone, uncut.
+    static std::vector<std::string> _wrap(const std::string& s, int n);
+    // The picture of a story art key, looked up once per key and run; null for "" or a missing file.
+    std::shared_ptr<Texture> story_art_tex(const std::string& key);
+    std::map<std::string, std::shared_ptr<Texture>> story_tex;
+    void _story();
+    static std::string results_heading(const std::string& mode, int64_t winner);
+    static std::string team_line(const Match& m, int side);
+    // How the results name a newly unlocked scroll.
+    static std::string scroll_label(const std::string& fid);
+    void _results();
+    // Quote characters shown t seconds into a caption shot.
+    static size_t cine_chars(double t, const std::string& line);
+    void _cine();
+
 private:
     // A fighter's display name: the roster name, else the id in capitals, "?" for an empty id.
     static std::string _name_of(const std::string& fid);
@@ -105,9 +128,6 @@ private:
     // Painters of screens and overlays that come later: they paint nothing yet.
     void _online(Vec2 vs) {}
     void _online_status(Vec2 vs) {}
-    void _cine() {}
-    void _results() {}
-    void _story() {}
     void _training() {}
     void _tutorial() {}
     void _trials() {}
@@ -118,8 +138,6 @@ private:
     void _movelist() {}
     void _controls() {}
     void _touch_layout() {}
-    void _soul_slots() {}
-    void _seal_ui() {}
 
     std::vector<HitZone> zones_;
     HudCanvas* canvas_ = nullptr;

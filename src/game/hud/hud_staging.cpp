@@ -10,6 +10,10 @@
 #include "sim/bot.h"
 #include "sim/match.h"
 #include "sim/moves.h"
+#include "sim/rng.h"
+#include "sim/seal.h"
+#include "sim/souls.h"
+#include "sim/story.h"
 
 namespace velmora {
 
@@ -37,7 +41,11 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
 }
 
 HudStaging::~HudStaging() {
-    if (game) app.scene().root()->remove_child(game);
+    if (game) {
+        game->seal = game->seal_main = nullptr;
+        game->souls = nullptr;
+        app.scene().root()->remove_child(game);
+    }
     if (ok_) input.detach();
 }
 
@@ -61,8 +69,10 @@ bool HudStaging::stage(std::string_view scene) {
             return fid == "she" ? Hud::Looks{{"carnival", "BAHIA CARNIVAL"}} : Hud::Looks{};
         };
         frames(3);
-    } else {
+    } else if (scene == "fight" || scene == "tag") {
         _fight(scene == "tag");
+    } else {
+        _flow(scene);
     }
     return true;
 }
@@ -123,6 +133,72 @@ void HudStaging::_fight(bool tag) {
         e.owner = {1, m.active[1]};
         m.ents.push_back(e);
     }
+    frames(1);
+}
+
+void HudStaging::_flow(std::string_view scene) {
+    if (scene == "story") {
+        std::vector<std::pair<std::string, std::string>> pages;
+        for (std::string_view t : Story::INTRO) pages.emplace_back("heng", std::string(t));
+        game->story_pages = pages;
+        game->story_page = 0;
+        game->story_title = "THE LEGENDS TOURNAMENT";
+        game->story_art = {};
+        game->screen = "story";
+        frames(3);
+        return;
+    }
+    _fight(false);
+    if (scene == "victory") {
+        game->m->winner = 0;
+        game->screen = "victory";
+        game->cine_side = 0;
+        game->cine_line = "A monkey falls from the tree only to climb it again.";
+        game->cine_t = 1.5;
+        frames(1);
+        game->cine_t = 1.5;   // the director's clock may have moved on
+        frames(1);
+        return;
+    }
+    if (scene == "souls") {
+        souls_ = std::make_unique<Souls>();
+        souls_->unlocked = true;
+        souls_->fight_soul = "lin";
+        souls_->held = {"mei", "zui"};
+        game->souls = souls_.get();
+        game->mode = "story";
+        game->soul_slide_fid = "zui";
+        game->soul_slide_t = 0.8;
+        frames(1);
+        game->soul_slide_t = 0.8;
+        frames(1);
+        return;
+    }
+    Rng rng(11);
+    seal_ = std::make_unique<Seal>();
+    seal_->start(4, rng);
+    game->seal_side = 0;
+    if (scene == "seal") {
+        // Two prompts answered, the third ring half-way in.
+        seal_->results = {SealGrade::perfect, SealGrade::good};
+        seal_->i = 2;
+        seal_->t = Seal::WINDOW * 0.5;
+        game->seal = seal_.get();
+        game->screen = "seal";
+    } else {
+        seal_->results = {SealGrade::perfect, SealGrade::perfect, SealGrade::good, SealGrade::perfect};
+        seal_->i = 4;
+        seal_->active = false;
+        game->seal_main = seal_.get();
+        game->finisher = "mountain";
+        game->m->winner = 0;
+        game->m->cur(1).hp = 0.0;
+        game->results_i = 0;
+        game->screen = "results";
+    }
+    frames(2);
+    // The director may move the clock on; the staged seal stays as set.
+    if (scene == "seal") seal_->t = Seal::WINDOW * 0.5;
     frames(1);
 }
 
