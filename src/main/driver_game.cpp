@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/director/game.h"
+#include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
@@ -34,7 +35,9 @@ int run_game(const std::vector<std::string>& args) {
     }
     Input input;
     input.attach(app);
-    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input)));
+    GameServices layers;
+    layers.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, layers)));
     game->start(args);
     const int code = app.run();
     // The director goes before the input it listens to.
