@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/director/fight_shot.h"
+#include "game/director/prof.h"
 #include "platform/app/app.h"
 #include "platform/render/render.h"
 
@@ -27,11 +28,23 @@ void BM_FightFrame(benchmark::State& st) {
     }
     for (int i = 0; i < 10; ++i) shot.frame();   // programs compiled, the warm-up over
     app.renderer()->finish();
+    // The profiler's microsecond sums tell the director's share of the frame apart from drawing.
+    velmora::Prof::reset();
+    velmora::Prof::on = true;
     for (auto _ : st) {
         shot.frame();
         app.renderer()->finish();
     }
+    velmora::Prof::on = false;
+    const auto& sums = velmora::Prof::sums();
+    auto ms = [&](const char* key) {
+        const auto it = sums.find(key);
+        return it == sums.end() ? 0.0 : double(it->second) / 1000.0 / double(st.iterations());
+    };
     st.counters["fps"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["tick_ms"] = ms("game.physics(sim+events)");
+    st.counters["frame_step_ms"] = ms("game.process(total)");
+    st.counters["view_sync_ms"] = ms("game.view_sync") + ms("game.view_sync(benched)");
 }
 // Width, height, team size.
 BENCHMARK(BM_FightFrame)
