@@ -23,7 +23,7 @@ std::shared_ptr<const Sound> tone(int channels, int rate) {
 }
 
 // One 512-frame block (about 10.7 ms at 48 kHz) with n sounds playing, at pitches off 1.0 so every
-// voice resamples, on three buses.
+// voice resamples, on three buses, panned across the stereo field.
 void BM_MixBlock(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Mixer mixer(MixerConfig{48000, 20, 4, false});
@@ -37,6 +37,7 @@ void BM_MixBlock(benchmark::State& state) {
         AudioPlayer* p = mixer.create_player(i % 2 ? "SFX" : "Voice");
         p->set_sound(i % 3 ? mono : stereo);
         p->set_pitch(0.9 + 0.01 * i);
+        p->set_pan(n > 1 ? -1.0 + 2.0 * i / (n - 1) : 0.3);
         p->set_loop(true);
         p->play();
         players.push_back(p);

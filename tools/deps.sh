@@ -2,7 +2,7 @@
 # Sourced, not run. Grow VELMORA_PACKAGES as code that needs more arrives.
 VELMORA_PACKAGES="cmake make g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev libtinygltf-dev nlohmann-json3-dev libenet-dev \
-libcurl4-openssl-dev xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core"
+libcurl4-openssl-dev xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng"
 
 velmora_install_deps() {
   local missing=""

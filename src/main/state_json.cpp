@@ -213,7 +213,10 @@ template <class R>
 std::string patch_fields(const Match& m, const MoveSet* moves, R& rec, const json& fields) {
     if (!fields.is_object()) return "fields must be an object";
     Reader r{m, moves, {}};
-    for (const auto& [key, val] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        // Plain references, not a structured binding: clang before 16 cannot capture those.
+        const std::string& key = item.key();
+        const json& val = item.value();
         bool found = false;
         for_each_field<R>([&](const auto& f) {
             if (found || key != f.name) return;

@@ -71,7 +71,10 @@ auto find_row(const Rows& rows, std::string_view key) -> decltype(&rows.front().
 
 bool Moves::patch(MoveRecord& m, const MovePatch& d) {
     bool all = true;
-    for (const auto& [key, value] : d) {
+    for (const auto& entry : d) {
+        // Plain references, not a structured binding: clang before 16 cannot capture those.
+        const auto& key = entry.first;
+        const auto& value = entry.second;
         bool found = false, ok = false;
         visit_move_fields(m, [&](const char* name, auto& field) {
             if (found || key != name) return;

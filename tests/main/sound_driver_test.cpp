@@ -53,3 +53,14 @@ TEST(SoundDriver, BadFilesGiveOneLineNamingTheFileAndAFailure) {
     }
     fs::remove_all(dir);
 }
+
+TEST(SoundDriver, PlaysTheShippedSounds) {
+    // One of each folder of the packaged tree (the asset walk in the game tests decodes them all).
+    for (const char* rel : {"sfx/hit_heavy_1.ogg", "voice/bao/win_1.ogg", "announcer/fight.ogg"}) {
+        const std::string file = std::string(VELMORA_SOURCE_DIR) + "/assets/audio/" + rel;
+        SoundRun r = run_sound(file);
+        EXPECT_EQ(r.status, 0) << rel << ": " << r.err;
+        EXPECT_EQ(r.out.rfind("SOUND frames=", 0), 0u) << rel << ": " << r.out;
+        EXPECT_NE(r.out.find(" rate=22050 channels=1\n"), std::string::npos) << rel << ": " << r.out;
+    }
+}

@@ -47,12 +47,12 @@ struct Rig {
         }
         mixer.update();
     }
-    // Mean absolute level of the left channel over captured frames [from, to).
-    double level(long long from, long long to) const {
+    // Mean absolute level of a channel (0 left, 1 right) over captured frames [from, to).
+    double level(long long from, long long to, int ch = 0) const {
         const auto& s = cap->samples();
         double sum = 0;
         long long n = 0;
-        for (long long i = from; i < to && 2 * i < static_cast<long long>(s.size()); ++i, ++n) sum += std::fabs(s[2 * i]);
+        for (long long i = from; i < to && 2 * i < static_cast<long long>(s.size()); ++i, ++n) sum += std::fabs(s[2 * i + ch]);
         return n ? sum / n : 0.0;
     }
     // One past the last frame with sound in it.
@@ -212,6 +212,65 @@ TEST(AudioPlayers, PitchChangesSpeedAndIsClamped) {
     EXPECT_EQ(p->pitch(), 0.25);
     p->set_pitch(std::nan(""));
     EXPECT_EQ(p->pitch(), 1.0);
+}
+
+TEST(AudioPlayers, PanMovesASoundBetweenTheSidesAtEqualPower) {
+    struct Case {
+        double pan, left, right;
+    } cases[] = {
+        {0.0, 0.5, 0.5},  // the centre is exactly as before
+        {-1.0, 0.5 * std::sqrt(2.0), 0.0},
+        {1.0, 0.0, 0.5 * std::sqrt(2.0)},
+        {0.5, 0.5 * std::sqrt(2.0) * std::cos(3 * M_PI / 8), 0.5 * std::sqrt(2.0) * std::sin(3 * M_PI / 8)},
+        {-0.25, 0.5 * std::sqrt(2.0) * std::cos(3 * M_PI / 16), 0.5 * std::sqrt(2.0) * std::sin(3 * M_PI / 16)},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        AudioPlayer* p = rig.mixer.create_player();
+        p->set_sound(dc(0.5f, 48000));
+        p->set_pan(c.pan);
+        p->play();
+        rig.run(1024);
+        // The first block already plays at the pan it started with.
+        EXPECT_NEAR(rig.level(0, 1024, 0), c.left, 1e-4) << c.pan;
+        EXPECT_NEAR(rig.level(0, 1024, 1), c.right, 1e-4) << c.pan;
+        double l = rig.level(0, 1024, 0), r = rig.level(0, 1024, 1);
+        EXPECT_NEAR(l * l + r * r, 2 * 0.25, 1e-4) << "equal power at " << c.pan;
+    }
+
+    // Moved while playing: it glides over one block, then holds; a stereo sound is balanced.
+    Rig rig;
+    AudioPlayer* p = rig.mixer.create_player();
+    p->set_sound(Sound::from_pcm(std::vector<float>(2 * 48000, 0.4f), 2, 48000));
+    p->play();
+    rig.run(512);
+    p->set_pan(-1.0);
+    rig.run(1024);
+    const auto& s = rig.cap->samples();
+    EXPECT_NEAR(s[2 * 512 + 1], 0.4f, 1e-3);  // the ramp starts where the centre left off...
+    EXPECT_LT(s[2 * 1023 + 1], 0.01f);        // ...and ends on the left by the block's end
+    EXPECT_NEAR(rig.level(1024, 1536, 0), 0.4 * std::sqrt(2.0), 1e-4);
+    EXPECT_EQ(rig.level(1024, 1536, 1), 0.0);
+
+    p->set_pan(3.0);
+    EXPECT_EQ(p->pan(), 1.0);
+    p->set_pan(-7.0);
+    EXPECT_EQ(p->pan(), -1.0);
+    p->set_pan(std::nan(""));
+    EXPECT_EQ(p->pan(), 0.0);
+}
+
+TEST(AudioStreams, StreamsPanToo) {
+    Rig rig;
+    AudioPlayer* p = rig.mixer.create_player();
+    auto st = SoundStream::open_ogg(DATA + "/tone_stereo.ogg");
+    ASSERT_TRUE(st);
+    p->set_stream(st);
+    p->set_pan(1.0);
+    p->play();
+    rig.run(4096);
+    EXPECT_EQ(rig.level(0, 4096, 0), 0.0);
+    EXPECT_GT(rig.level(0, 4096, 1), 0.01);
 }
 
 TEST(AudioPlayers, TwentyFirstSoundCutsTheOldest) {

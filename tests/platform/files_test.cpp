@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/io/files.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,45 @@ TEST_F(FilesTest, AtomicWriteSurvivesAFailureBeforeTheRename) {
     Files::set_before_rename_hook(nullptr);
     EXPECT_TRUE(Files::write_atomic(p, "[1,2,3,4]"));
     EXPECT_EQ(read(p), "[1,2,3,4]");
+}
+
+TEST_F(FilesTest, TwoProcessesSavingOneFileNeverLeaveItEmptyOrMixed) {
+    // Both writers used to share one temporary name: one truncated the other's file just before it
+    // was renamed into place, and a reader caught the settings empty or half written.
+    std::string p = dir + "/settings.cfg";
+    const std::string a(4000, 'a'), b(6000, 'b');
+    ASSERT_TRUE(Files::write_atomic(p, a));
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+        kids[k] = fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            bool ok = true;
+            for (int i = 0; i < 400; ++i) ok = Files::write_atomic(p, k ? b : a) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    int bad = 0, reads = 0;
+    for (int alive = 2; alive > 0;) {
+        std::string s;
+        if (Files::read(p, s)) {
+            ++reads;
+            if (s != a && s != b) ++bad;
+        }
+        alive = 0;
+        for (pid_t& kid : kids) {
+            int status = 0;
+            if (kid > 0 && waitpid(kid, &status, WNOHANG) == kid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+                kid = 0;
+            }
+            if (kid > 0) ++alive;
+        }
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    // No temporary file is left behind.
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "settings.cfg");
 }
 
 TEST_F(FilesTest, AtomicWriteIntoAMissingFolderFailsCleanly) {

@@ -1,5 +1,6 @@
 // What the director asks of the HUD painter, the touch layer, the controller profiles and the scrolls
-// content. The painters themselves come later; until then the recording stand-ins take their place.
+// content. The HUD painter is game/hud/hud.h; the recording stand-ins serve the director's tests and
+// fill the layers whose painters come later.
 #pragma once
 
 #include <array>
@@ -23,7 +24,8 @@ struct HitZone {
 };
 
 // The painter of every screen and overlay. It repaints from the director's fields every frame and
-// writes nothing of the director but its own hit-zone list and the damage pops it prunes.
+// writes nothing of the director or the match: its only writes are its own hit-zone list. (Expired
+// damage pops are skipped, not removed; the director keeps at most eight.)
 class HudService : public Node {
 public:
     using Node::Node;

@@ -1,6 +1,7 @@
 // Ogg Vorbis decoding over stb_vorbis. The decoder's implementation is compiled here only.
 #include "platform/audio/audio_ogg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,7 @@ OggDecoder::~OggDecoder() { close(); }
 void OggDecoder::close() {
     if (v_) stb_vorbis_close(sv(v_));
     v_ = nullptr;
+    arena_.reset();
     bytes_.reset();
 }
 
@@ -142,12 +144,33 @@ bool OggDecoder::open(std::shared_ptr<const std::string> bytes, std::string* err
         return false;
     }
     if (!check_pages(*bytes, err)) return false;
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                           static_cast<int>(bytes->size()), &error, nullptr);
-    if (!v) {
-        if (err) *err = "not an Ogg Vorbis file";
-        return false;
+    // The decoder works in a buffer of ours: on its own it leaks what it allocated when a damaged
+    // header stops it half way, and allocates whatever sizes a header asks for. The buffer grows until
+    // the stream's tables and its decoding work space fit, up to MAX_DECODER_BYTES.
+    stb_vorbis* v = nullptr;
+    std::unique_ptr<char[]> arena;
+    for (std::size_t cap = 256u << 10; !v;) {
+        arena.reset(new char[cap]);
+        stb_vorbis_alloc a{arena.get(), static_cast<int>(cap)};
+        int error = 0;
+        v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                   static_cast<int>(bytes->size()), &error, &a);
+        std::size_t need = cap;
+        if (v) {
+            stb_vorbis_info in = stb_vorbis_get_info(v);
+            need = static_cast<std::size_t>(in.setup_memory_required) + static_cast<std::size_t>(in.temp_memory_required) + 4096;
+            if (need <= cap) break;
+            stb_vorbis_close(v);
+            v = nullptr;
+        } else if (error != VORBIS_outofmem) {
+            if (err) *err = "not an Ogg Vorbis file";
+            return false;
+        }
+        if (cap >= MAX_DECODER_BYTES) {
+            if (err) *err = "needs too much decoder memory";
+            return false;
+        }
+        cap = std::min(MAX_DECODER_BYTES, std::max(cap * 4, need));
     }
     stb_vorbis_info info = stb_vorbis_get_info(v);
     if (info.channels < 1 || info.channels > 2 || info.sample_rate < 4000 || info.sample_rate > 192000) {
@@ -156,6 +179,7 @@ bool OggDecoder::open(std::shared_ptr<const std::string> bytes, std::string* err
         return false;
     }
     v_ = v;
+    arena_ = std::move(arena);
     bytes_ = std::move(bytes);
     channels_ = info.channels;
     rate_ = static_cast<int>(info.sample_rate);

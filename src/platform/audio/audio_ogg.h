@@ -10,6 +10,9 @@ namespace velmora {
 class OggDecoder {
 public:
     static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+    // What the decoder may hold for one stream (its tables and work space): files need a few hundred
+    // kilobytes; a header asking for more is damaged.
+    static constexpr std::size_t MAX_DECODER_BYTES = 32u << 20;
 
     OggDecoder() = default;
     ~OggDecoder();
@@ -43,6 +46,8 @@ public:
 private:
     std::shared_ptr<const std::string> bytes_;
     void* v_ = nullptr;  // stb_vorbis*
+    // All of the decoder's memory, ours: nothing it allocates can leak or grow past the limit.
+    std::unique_ptr<char[]> arena_;
     int channels_ = 0;
     int rate_ = 0;
     long long length_ = 0;

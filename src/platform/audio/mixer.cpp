@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "platform/app/app.h"
 #include "platform/audio/audio_ogg.h"
@@ -90,6 +91,21 @@ void AudioPlayer::set_pitch(double pitch) {
         c.slot = static_cast<std::int16_t>(slot_);
         c.gen = gen_;
         c.value = static_cast<float>(pitch_);
+        mixer_->_send(c);
+    }
+}
+
+void AudioPlayer::set_pan(double pan) {
+    pan_ = std::isfinite(pan) ? std::clamp(pan, -1.0, 1.0) : 0.0;
+    if (mixer_ && playing()) {
+        Mixer::Cmd c;
+        c.type = Mixer::Cmd::pan;
+        c.slot = static_cast<std::int16_t>(slot_);
+        c.gen = gen_;
+        double l = 1.0, r = 1.0;
+        Mixer::pan_gains(pan_, l, r);
+        c.pan_l = static_cast<float>(l);
+        c.pan_r = static_cast<float>(r);
         mixer_->_send(c);
     }
 }
@@ -209,6 +225,25 @@ double Mixer::linear_to_db(double linear) {
 double Mixer::db_to_linear(double db) {
     if (!(db > MIN_DB)) return 0.0;
     return std::pow(10.0, std::min(db, 24.0) / 20.0);
+}
+
+void Mixer::pan_gains(double pan, double& left, double& right) {
+    double p = std::isfinite(pan) ? std::clamp(pan, -1.0, 1.0) : 0.0;
+    // Exact at the centre and the ends: a centred sound plays as it did before pans existed, and a
+    // sound panned hard to one side is silent on the other.
+    if (p == 0.0) {
+        left = right = 1.0;
+    } else if (p == -1.0) {
+        left = std::numbers::sqrt2;
+        right = 0.0;
+    } else if (p == 1.0) {
+        left = 0.0;
+        right = std::numbers::sqrt2;
+    } else {
+        double a = (p + 1.0) * (std::numbers::pi / 4.0);
+        left = std::numbers::sqrt2 * std::cos(a);
+        right = std::numbers::sqrt2 * std::sin(a);
+    }
 }
 
 int Mixer::bus_index(std::string_view name) const {
@@ -434,6 +469,10 @@ void Mixer::_play(AudioPlayer* p, double from_seconds) {
         c.pos = from * s.sound->rate;
     }
     c.start_pitch = static_cast<float>(p->pitch_);
+    double pl = 1.0, pr = 1.0;
+    pan_gains(p->pan_, pl, pr);
+    c.pan_l = static_cast<float>(pl);
+    c.pan_r = static_cast<float>(pr);
     _send(c);
 }
 
@@ -541,8 +580,11 @@ void Mixer::_apply(const Cmd& c) {
         v.pos = c.pos;
         v.pitch = c.start_pitch;
         v.gain = c.value;
-        v.cur_gain = c.value * bus_gains_[std::clamp<int>(c.bus, 0, MAX_BUSES - 1)];
         v.bus = std::clamp<int>(c.bus, 0, MAX_BUSES - 1);
+        v.pan_l = c.pan_l;
+        v.pan_r = c.pan_r;
+        v.cur_l = c.value * bus_gains_[v.bus] * v.pan_l;
+        v.cur_r = c.value * bus_gains_[v.bus] * v.pan_r;
         v.looping = c.looping;
         v.sbuf_n = 0;
         if (!v.stream && v.pos >= static_cast<double>(v.frames)) {
@@ -566,6 +608,10 @@ void Mixer::_apply(const Cmd& c) {
         case Cmd::pitch:
             v.pitch = c.value;
             break;
+        case Cmd::pan:
+            v.pan_l = c.pan_l;
+            v.pan_r = c.pan_r;
+            break;
         case Cmd::loop:
             v.looping = c.looping;
             break;
@@ -575,9 +621,11 @@ void Mixer::_apply(const Cmd& c) {
 }
 
 void Mixer::_mix_voice(Voice& v, float* out, int frames, int slot) {
+    // Gain changes (volume, bus, pan) ramp over the block instead of clicking.
     const float target = v.gain * bus_gains_[v.bus];
-    float g = v.cur_gain;
-    const float dg = (target - g) / static_cast<float>(frames);
+    const float tl = target * v.pan_l, tr = target * v.pan_r;
+    float gl = v.cur_l, gr = v.cur_r;
+    const float dl = (tl - gl) / static_cast<float>(frames), dr = (tr - gr) / static_cast<float>(frames);
     const double step = v.ratio * v.pitch;
     bool ended = false;
     if (!v.stream) {
@@ -590,9 +638,10 @@ void Mixer::_mix_voice(Voice& v, float* out, int frames, int slot) {
             long long k1 = k + 1 < n ? k + 1 : (v.looping ? 0 : k);
             float l0 = pcm[k * ch], l1 = pcm[k1 * ch];
             float r0 = ch == 2 ? pcm[k * ch + 1] : l0, r1 = ch == 2 ? pcm[k1 * ch + 1] : l1;
-            out[2 * i] += (l0 + (l1 - l0) * t) * g;
-            out[2 * i + 1] += (r0 + (r1 - r0) * t) * g;
-            g += dg;
+            out[2 * i] += (l0 + (l1 - l0) * t) * gl;
+            out[2 * i + 1] += (r0 + (r1 - r0) * t) * gr;
+            gl += dl;
+            gr += dr;
             v.pos += step;
             if (v.pos >= static_cast<double>(n)) {
                 if (v.looping && n > 0) {
@@ -633,13 +682,15 @@ void Mixer::_mix_voice(Voice& v, float* out, int frames, int slot) {
             const float* b = v.sbuf + (k + 1) * ch;
             float l = a[0] + (b[0] - a[0]) * t;
             float r = ch == 2 ? a[1] + (b[1] - a[1]) * t : l;
-            out[2 * i] += l * g;
-            out[2 * i + 1] += r * g;
-            g += dg;
+            out[2 * i] += l * gl;
+            out[2 * i + 1] += r * gr;
+            gl += dl;
+            gr += dr;
             v.pos += step;
         }
     }
-    v.cur_gain = target;
+    v.cur_l = tl;
+    v.cur_r = tr;
     if (ended) {
         v.active = false;
         v.pcm = nullptr;

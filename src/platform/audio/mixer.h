@@ -1,5 +1,5 @@
 // The audio mixer: named buses with levels in dB routed into "Master", and players that play decoded
-// sounds or streamed Ogg files with a pitch and a volume. Everything here is called on the game thread
+// sounds or streamed Ogg files with a pitch, a volume and a stereo pan. Everything here is called on the game thread
 // except render(), which the device calls; the two meet only through lock-free rings.
 #pragma once
 
@@ -42,6 +42,12 @@ public:
     // Playback-rate factor, clamped to 0.25..4.0.
     void set_pitch(double pitch);
     double pitch() const { return pitch_; }
+    // Stereo position from -1 (left) through 0 (centre) to 1 (right), clamped; applies at once, also
+    // to a sound in progress. Equal power: the two sides' squared gains always sum to 2, so a sound
+    // keeps its loudness as it moves, and the centre plays both channels at their own level. A
+    // stereo sound is balanced: its left channel goes only left, its right only right.
+    void set_pan(double pan);
+    double pan() const { return pan_; }
     void set_loop(bool loop);
     bool loop() const { return loop_; }
 
@@ -62,6 +68,7 @@ private:
     std::string bus_ = "Master";
     double volume_db_ = 0.0;
     double pitch_ = 1.0;
+    double pan_ = 0.0;
     bool loop_ = false;
     int slot_ = -1;
     std::uint32_t gen_ = 0;
@@ -124,6 +131,8 @@ public:
     static double linear_to_db(double linear);
     // 0 at -80 dB or below (silence), else 10^(db / 20).
     static double db_to_linear(double db);
+    // The left and right gains of a pan: sqrt(2) cos and sin of (pan + 1) pi / 4.
+    static void pan_gains(double pan, double& left, double& right);
 
     // Players live until destroy_player or the mixer's end.
     AudioPlayer* create_player(const std::string& bus = "Master");
@@ -140,7 +149,7 @@ private:
     friend class AudioPlayer;
 
     struct Cmd {
-        enum Type : std::uint8_t { start, stop, gain, pitch, loop, bus_gain } type = start;
+        enum Type : std::uint8_t { start, stop, gain, pitch, loop, bus_gain, pan } type = start;
         std::int16_t slot = 0;
         std::int16_t bus = 0;
         std::uint32_t gen = 0;
@@ -152,6 +161,7 @@ private:
         std::int32_t rate = 0;
         float value = 0.0f;  // gain, or pitch for a pitch command
         float start_pitch = 1.0f;
+        float pan_l = 1.0f, pan_r = 1.0f;  // a start's or a pan command's side gains
         bool looping = false;
         double pos = 0.0;
     };
@@ -171,7 +181,8 @@ private:
         double pos = 0.0;
         float pitch = 1.0f;
         float gain = 1.0f;
-        float cur_gain = 1.0f;
+        float pan_l = 1.0f, pan_r = 1.0f;
+        float cur_l = 1.0f, cur_r = 1.0f;  // the gains reached by the end of the last block
         int bus = 0;
         bool looping = false;
         float sbuf[STREAM_BUF * 2]{};

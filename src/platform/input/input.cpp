@@ -44,6 +44,7 @@ void Input::attach(App& app) {
         owned_backend_ = std::make_unique<InputHeadless>();
     }
     backend_ = owned_backend_.get();
+    backend_->set_text_entry(text_entry_);
     hook_ = std::make_unique<Hook>(*this, sdl);
     app.add_hook(hook_.get());
     app_ = &app;
@@ -155,8 +156,37 @@ void Input::_dispatch(const InputEvent& ev) {
     }
 }
 
+void Input::set_backend(InputBackend* backend) {
+    backend_ = backend;
+    if (backend_) backend_->set_text_entry(text_entry_);
+}
+
+void Input::start_text_entry() {
+    text_entry_ = true;
+    if (backend_) backend_->set_text_entry(true);
+}
+
+void Input::stop_text_entry() {
+    text_entry_ = false;
+    if (backend_) backend_->set_text_entry(false);
+}
+
+void Input::set_text_entry_area(double x, double y, double w, double h) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+    if (backend_) backend_->set_text_entry_area(x, y, std::max(w, 0.0), std::max(h, 0.0));
+}
+
 void Input::feed(const InputEvent& ev) {
     if (ev.type == InputEventType::none) return;
+    if (ev.type == InputEventType::text) {
+        // Text holds nothing down and binds no action: it only goes to the listeners, cleaned, and
+        // only while a field wants it.
+        if (!text_entry_) return;
+        InputEvent clean = ev;
+        clean.text = InputEvent::clean_text(ev.text);
+        if (!clean.text.empty()) _dispatch(clean);
+        return;
+    }
     _update_devices(ev);
     _update_actions(ev);
     _dispatch(ev);

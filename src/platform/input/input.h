@@ -51,7 +51,7 @@ public:
     void attach(App& app);
     void detach();
     // Uses a device layer of the caller's (tests); not owned.
-    void set_backend(InputBackend* backend) { backend_ = backend; }
+    void set_backend(InputBackend* backend);
     InputBackend* backend() const { return backend_; }
 
     Actions& actions() { return actions_; }
@@ -62,6 +62,16 @@ public:
     // event at the same point (and its drags as mouse motion), unless emulate_mouse_from_touch is off.
     void feed(const InputEvent& ev);
     bool emulate_mouse_from_touch = true;
+
+    // Text entry (room codes, names). While it is on, typed text reaches the listeners as text events
+    // next to the key events; while it is off, text events are dropped. Off at the start.
+    void start_text_entry();
+    void stop_text_entry();
+    bool text_entry_active() const { return text_entry_; }
+    // The field's area in window pixels, for the input method's candidate list.
+    void set_text_entry_area(double x, double y, double w, double h);
+    // Synthetic typing (tests, the on-screen keyboard): fed as a text event.
+    void type_text(const std::string& text) { feed(InputEvent::make_text(text)); }
 
     // Synthetic actions, fed as action events.
     void action_press(const std::string& action, double strength = 1.0);
@@ -167,6 +177,7 @@ private:
     std::uint64_t frame_ = 0;
     std::uint64_t manual_ticks_ = 0;
     InputBackend* backend_ = nullptr;
+    bool text_entry_ = false;
     std::unique_ptr<InputBackend> owned_backend_;
     std::unique_ptr<Hook> hook_;
     App* app_ = nullptr;

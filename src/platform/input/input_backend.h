@@ -15,6 +15,10 @@ public:
     virtual bool has_touchscreen() const { return false; }
     // Screen density in dots per inch, 0 when unknown.
     virtual double screen_dpi() const { return 0.0; }
+    // Text entry on or off: the platform starts composing text (and may show an on-screen keyboard).
+    virtual void set_text_entry(bool on) {}
+    // Where the field being typed into lies, in window pixels, for the input method's candidates.
+    virtual void set_text_entry_area(double x, double y, double w, double h) {}
 };
 
 }  // namespace velmora

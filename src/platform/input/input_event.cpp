@@ -194,6 +194,39 @@ InputEvent InputEvent::make_action(const std::string& action, bool pressed, doub
     return e;
 }
 
+InputEvent InputEvent::make_text(const std::string& text) {
+    InputEvent e;
+    e.type = InputEventType::text;
+    e.text = clean_text(text);
+    return e;
+}
+
+std::string InputEvent::clean_text(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    auto cont = [&](std::size_t i) { return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::uint32_t cp = 0;
+        std::size_t n = 0;
+        if (b < 0x80) { cp = b; n = 1; }
+        else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) { cp = b & 0x1Fu; n = 2; }
+        else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) { cp = b & 0x0Fu; n = 3; }
+        else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) { cp = b & 0x07u; n = 4; }
+        if (n == 0) {
+            ++i;  // a stray or malformed byte
+            continue;
+        }
+        for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        static constexpr std::uint32_t MIN_OF_LEN[5] = {0, 0, 0x80, 0x800, 0x10000};
+        bool ok = cp >= MIN_OF_LEN[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+        if (ok && !control) out.append(s, i, n);
+        i += ok ? n : 1;
+    }
+    return out;
+}
+
 bool InputEvent::same_binding(const InputEvent& o) const {
     if (type != o.type) return false;
     switch (type) {
@@ -244,6 +277,8 @@ std::string InputEvent::describe() const {
             break;
         case InputEventType::action:
             return "action " + action + (pressed ? " down" : " up");
+        case InputEventType::text:
+            return "text \"" + text + "\"";
         case InputEventType::none:
             return "none";
     }

@@ -48,7 +48,10 @@ const char* pad_type_name(PadType t);
 enum class MouseButton : int { none = 0, left = 1, middle = 2, right = 3, wheel_up = 4, wheel_down = 5 };
 
 enum class InputEventType : std::uint8_t {
-    none, key, mouse_button, mouse_motion, pad_button, pad_axis, touch, touch_drag, action
+    none, key, mouse_button, mouse_motion, pad_button, pad_axis, touch, touch_drag, action,
+    // Text typed while text entry is on (room codes, names): whole characters as the keyboard
+    // layout and input method make them, apart from the key events that still come.
+    text
 };
 
 struct InputEvent {
@@ -74,6 +77,8 @@ struct InputEvent {
     // Synthetic actions.
     std::string action;
     double strength = 0.0;
+    // Text: valid UTF-8 without control characters, never empty.
+    std::string text;
 
     static InputEvent key(int physical, bool pressed, bool echo = false, int keycode = 0, std::uint32_t unicode = 0);
     static InputEvent pad_button(int device, PadButton button, bool pressed);
@@ -83,16 +88,23 @@ struct InputEvent {
     static InputEvent touch(int finger, bool pressed, double x, double y);
     static InputEvent touch_drag(int finger, double x, double y, double dx = 0.0, double dy = 0.0);
     static InputEvent make_action(const std::string& action, bool pressed, double strength = -1.0);
+    // Typed text, cleaned by clean_text.
+    static InputEvent make_text(const std::string& text);
+    // Keeps the printable characters of valid UTF-8: malformed sequences, overlong forms, surrogates
+    // and control characters (C0, DEL, C1) are dropped.
+    static std::string clean_text(const std::string& utf8);
 
     bool is_key() const { return type == InputEventType::key; }
     bool is_pad() const { return type == InputEventType::pad_button || type == InputEventType::pad_axis; }
     bool is_mouse() const { return type == InputEventType::mouse_button || type == InputEventType::mouse_motion; }
     bool is_touch() const { return type == InputEventType::touch || type == InputEventType::touch_drag; }
+    bool is_text() const { return type == InputEventType::text; }
     // A press of a key, button, touch or action (axis events are judged through actions).
     bool is_press() const { return pressed && !echo; }
     // Same kind and same source (key, pad button, axis and direction, mouse button, action).
     bool same_binding(const InputEvent& other) const;
-    // A short text for logs and tests: "key A down", "pad 1 button south up", "pad 0 axis left_x -1.00".
+    // A short text for logs and tests: "key A down", "pad 1 button south up", "pad 0 axis left_x -1.00",
+    // "text \"AB\"".
     std::string describe() const;
 };
 

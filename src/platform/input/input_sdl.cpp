@@ -59,6 +59,9 @@ InputSdl::InputSdl(Input& input) : input_(input) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Controllers already plugged in arrive as device-added events after this.
     subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // SDL starts composing text with the window; the game asks for it only while a field is open,
+    // so no on-screen keyboard or input method pops up over a fight.
+    SDL_StopTextInput();
 }
 
 InputSdl::~InputSdl() {
@@ -121,6 +124,14 @@ void InputSdl::handle(const void* event) {
             InputEvent e = InputEvent::key(static_cast<int>(ev.key.keysym.scancode), down, ev.key.repeat != 0,
                                            static_cast<int>(ev.key.keysym.sym), down ? typed_char(ev.key.keysym) : 0);
             input_.feed(e);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // A fixed buffer from SDL: read up to its end even without a terminator.
+            const char* t = ev.text.text;
+            std::size_t n = 0;
+            while (n < sizeof ev.text.text && t[n]) ++n;
+            input_.feed(InputEvent::make_text(std::string(t, n)));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -215,6 +226,17 @@ std::string InputSdl::key_name(int physical) const {
         if (n && *n) return n;
     }
     return "";
+}
+
+void InputSdl::set_text_entry(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void InputSdl::set_text_entry_area(double x, double y, double w, double h) {
+    auto px = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    SDL_Rect r{px(x), px(y), px(w), px(h)};
+    SDL_SetTextInputRect(&r);
 }
 
 bool InputSdl::has_touchscreen() const {

@@ -25,6 +25,8 @@ public:
     std::string key_name(int physical) const override;
     bool has_touchscreen() const override;
     double screen_dpi() const override;
+    void set_text_entry(bool on) override;
+    void set_text_entry_area(double x, double y, double w, double h) override;
 
 private:
     void _open_pad(int joystick_index);

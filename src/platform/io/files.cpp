@@ -2,11 +2,13 @@
 #include "platform/io/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +55,19 @@ bool write_all(int fd, std::string_view data) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// "<path>.<pid>.<count><random>.tmp": unique across processes (pid), threads and calls (count), and
+// across a pid reused after a crash left a temporary behind (random; O_EXCL retries anyway).
+std::string unique_temp_name(const std::string& path) {
+    static std::atomic<std::uint64_t> count{0};
+    static const std::uint64_t salt = std::random_device{}();
+    std::uint64_t n = count.fetch_add(1, std::memory_order_relaxed);
+    std::uint64_t r = (salt ^ (n * 0x9E3779B97F4A7C15ull)) & 0xFFFFFF;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ".%ld.%llu%06llx.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(n), static_cast<unsigned long long>(r));
+    return path + tail;
 }
 
 std::string find_asset_root() {
@@ -151,8 +166,15 @@ bool Files::write(const std::string& path, std::string_view data) {
 
 bool Files::write_atomic(const std::string& path, std::string_view data) {
     if (path.empty()) return false;
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this write's own, created exclusively: two processes saving the same file each write
+    // a whole temporary of their own, and whichever renames last wins with a complete file.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = unique_temp_name(path);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     bool ok = write_all(fd, data);
     ok = ok && ::fsync(fd) == 0;

@@ -31,6 +31,8 @@ public:
     static bool write(const std::string& path, std::string_view data);
     // Writes through a temporary file in the same folder, flushed to disk, then renamed over the target,
     // so a reader sees the old content or the new one, never a part. The target is untouched on failure.
+    // The temporary's name is unique to the call and created exclusively, so writers in several
+    // processes never share one.
     static bool write_atomic(const std::string& path, std::string_view data);
     // Renames an unreadable file to path + ".bad" (replacing an older one) so that a fresh file can be
     // written without losing it. Returns the new path, or "" when nothing was moved.

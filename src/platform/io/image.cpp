@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/io/files.h"
+
 namespace velmora {
 
 uint64_t Image::next_version() {
@@ -56,10 +58,59 @@ void Image::flip_y() {
     touch();
 }
 
+namespace {
+
+// The decoder (stb_image 2.27) fills a Huffman table with as many codes as a DHT segment counts, into
+// room for 256: a table counting more writes past it. Every byte pair that the decoder could take for
+// a DHT marker (0xFF, then 0xC4) is read as one, the way the decoder reads it (bytes past the end as
+// zeros), and a table of more than 256 codes refuses the file. Only damaged files have one.
+bool jpeg_tables_fit(const uint8_t* p, size_t n) {
+    auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0u; };
+    for (size_t i = 1; i < n; ++i) {
+        if (p[i] != 0xC4 || p[i - 1] != 0xFF) continue;
+        long left = long(at(i + 1) << 8 | at(i + 2)) - 2;
+        size_t q = i + 3;
+        while (left > 0) {
+            unsigned codes = 0;
+            for (size_t k = 0; k < 16; ++k) codes += at(q + 1 + k);
+            if (codes > 256) return false;
+            q += 17 + codes;
+            left -= long(17 + codes);
+        }
+    }
+    return true;
+}
+
+// As the decoder judges it: a start-of-image marker after one or more 0xFF bytes.
+bool looks_like_jpeg(const uint8_t* p, size_t n) {
+    if (n < 2 || p[0] != 0xFF) return false;
+    size_t i = 1;
+    while (i < n && p[i] == 0xFF) ++i;
+    return i < n && p[i] == 0xD8;
+}
+
+}  // namespace
+
+bool Image::probe(const uint8_t* data, size_t size, int* w_out, int* h_out) {
+    if (!data || size == 0 || size > MAX_FILE_BYTES) return false;
+    if (looks_like_jpeg(data, size) && !jpeg_tables_fit(data, size)) return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &n)) return false;
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE || (long long)w * h > MAX_PIXELS) return false;
+    if (w_out) *w_out = w;
+    if (h_out) *h_out = h;
+    return true;
+}
+
 bool Image::load_from_memory(const uint8_t* data, size_t size) {
     int w = 0, h = 0, n = 0;
-    uint8_t* p = data && size ? stbi_load_from_memory(data, int(size), &w, &h, &n, 4) : nullptr;
-    if (!p) { *this = Image(); return false; }
+    // The header is judged first: the decoders allocate the whole picture from it.
+    uint8_t* p = probe(data, size) ? stbi_load_from_memory(data, int(size), &w, &h, &n, 4) : nullptr;
+    if (!p || w <= 0 || h <= 0 || (long long)w * h > MAX_PIXELS) {
+        if (p) stbi_image_free(p);
+        *this = Image();
+        return false;
+    }
     w_ = w; h_ = h;
     px_.assign(p, p + size_t(w) * h * 4);
     stbi_image_free(p);
@@ -68,14 +119,12 @@ bool Image::load_from_memory(const uint8_t* data, size_t size) {
 }
 
 bool Image::load(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    uint8_t* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!p) { *this = Image(); return false; }
-    w_ = w; h_ = h;
-    px_.assign(p, p + size_t(w) * h * 4);
-    stbi_image_free(p);
-    touch();
-    return true;
+    std::string bytes;
+    if (!Files::read(path, bytes, MAX_FILE_BYTES)) {
+        *this = Image();
+        return false;
+    }
+    return load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool Image::save_png(const std::string& path) const {

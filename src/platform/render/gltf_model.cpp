@@ -14,6 +14,9 @@
 #include <functional>
 #include <map>
 
+#include "platform/io/files.h"
+#include "platform/io/image.h"
+#include "platform/io/json.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_instance.h"
 
@@ -110,17 +113,234 @@ Transform node_transform(const tinygltf::Node& n) {
 
 float to_srgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.f / 2.4f) - 0.055f; }
 
+// ---------------------------------------------------------------------------------------------------
+// The file is checked before tinygltf sees it: tinygltf trusts a buffer view's offset and length
+// when it hands an embedded image to the decoder, and reads files named by URIs from wherever they
+// point. Every view, accessor and image is held to its buffer here, and only embedded data is read.
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// Indices, offsets and lengths: whole numbers from 0 to 2^32 - 1.
+constexpr uint64_t MAX_FIELD = 0xFFFFFFFFull;
+
+struct GlbCheck {
+    std::string why;
+
+    bool fail(std::string w) {
+        why = std::move(w);
+        return false;
+    }
+    // A whole-number field of an object; `dflt` when absent (or -1: required).
+    bool num(const Json& o, const char* key, int64_t dflt, uint64_t& out, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) {
+            if (dflt < 0) return fail(where + ": no " + key);
+            out = uint64_t(dflt);
+            return true;
+        }
+        if (it->is_number_unsigned() && it->get<uint64_t>() <= MAX_FIELD) {
+            out = it->get<uint64_t>();
+            return true;
+        }
+        if (it->is_number_integer() && it->get<int64_t>() >= 0 && uint64_t(it->get<int64_t>()) <= MAX_FIELD) {
+            out = uint64_t(it->get<int64_t>());
+            return true;
+        }
+        return fail(where + ": " + key + " is not a whole number from 0 to 2^32 - 1");
+    }
+    // An optional index into a list of n; -1 when absent.
+    bool index(const Json& o, const char* key, size_t n, int64_t& out, const std::string& where, bool required = false) {
+        out = -1;
+        if (!o.contains(key) && !required) return true;
+        uint64_t v = 0;
+        if (!num(o, key, -1, v, where)) return false;
+        if (v >= n) return fail(where + ": " + key + " " + std::to_string(v) + " does not exist");
+        out = int64_t(v);
+        return true;
+    }
+    static const Json& list(const Json& doc, const char* key) {
+        static const Json empty = Json::array();
+        auto it = doc.find(key);
+        return it != doc.end() && it->is_array() ? *it : empty;
+    }
+    bool embedded_uri(const Json& o, const std::string& where) {
+        auto it = o.find("uri");
+        if (it == o.end()) return true;
+        if (!it->is_string() || it->get_ref<const std::string&>().rfind("data:", 0) != 0)
+            return fail(where + ": refers to an outside file; a .glb must hold its data");
+        return true;
+    }
+
+    bool run(const uint8_t* data, size_t size) {
+        if (!data || size < 20) return fail("not a glb: too short");
+        if (std::memcmp(data, "glTF", 4) != 0) return fail("not a glb: no glTF mark");
+        if (le32(data + 4) != 2) return fail("glb version " + std::to_string(le32(data + 4)) + " is not 2");
+        uint64_t length = le32(data + 8);
+        if (length > size || length < 20) return fail("glb length " + std::to_string(length) + " does not match the file");
+        uint64_t json_len = le32(data + 12);
+        if (le32(data + 16) != 0x4E4F534Au || 20 + json_len > length) return fail("glb: damaged JSON chunk");
+        uint64_t bin_len = 0;
+        uint64_t at = 20 + json_len;
+        if (at + 8 <= length) {
+            uint64_t n = le32(data + at);
+            if (le32(data + at + 4) == 0x004E4942u) {
+                if (at + 8 + n > length) return fail("glb: BIN chunk runs past the end of the file");
+                bin_len = n;
+            }
+        }
+        Json doc;
+        std::string err;
+        JsonLimits limits;
+        limits.max_bytes = size_t(json_len);
+        if (!JsonText::parse(std::string_view(reinterpret_cast<const char*>(data + 20), size_t(json_len)), doc, &err, limits))
+            return fail("glb JSON: " + err);
+        if (!doc.is_object()) return fail("glb JSON is not an object");
+
+        std::vector<uint64_t> buffer_len;
+        const Json& buffers = list(doc, "buffers");
+        for (size_t i = 0; i < buffers.size(); ++i) {
+            const Json& b = buffers[i];
+            std::string where = "buffer " + std::to_string(i);
+            uint64_t n = 0;
+            if (!b.is_object()) return fail(where + ": not an object");
+            if (!num(b, "byteLength", -1, n, where) || !embedded_uri(b, where)) return false;
+            if (!b.contains("uri") && (i != 0 || n > bin_len))
+                return fail(where + ": " + std::to_string(n) + " bytes but the file holds " + std::to_string(i == 0 ? bin_len : 0));
+            buffer_len.push_back(n);
+        }
+        std::vector<uint64_t> view_len, view_stride;
+        const Json& views = list(doc, "bufferViews");
+        for (size_t i = 0; i < views.size(); ++i) {
+            const Json& v = views[i];
+            std::string where = "buffer view " + std::to_string(i);
+            if (!v.is_object()) return fail(where + ": not an object");
+            int64_t buf = -1;
+            uint64_t off = 0, len = 0, stride = 0;
+            if (!index(v, "buffer", buffer_len.size(), buf, where, true) || !num(v, "byteOffset", 0, off, where) ||
+                !num(v, "byteLength", -1, len, where) || !num(v, "byteStride", 0, stride, where))
+                return false;
+            if (off + len > buffer_len[size_t(buf)])
+                return fail(where + ": bytes " + std::to_string(off) + " to " + std::to_string(off + len) +
+                            " lie outside its buffer of " + std::to_string(buffer_len[size_t(buf)]));
+            if (stride != 0 && (stride < 4 || stride > 252)) return fail(where + ": byteStride out of 4..252");
+            view_len.push_back(len);
+            view_stride.push_back(stride);
+        }
+        const Json& accessors = list(doc, "accessors");
+        for (size_t i = 0; i < accessors.size(); ++i) {
+            const Json& a = accessors[i];
+            std::string where = "accessor " + std::to_string(i);
+            if (!a.is_object()) return fail(where + ": not an object");
+            uint64_t ctype = 0, count = 0, off = 0;
+            int64_t view = -1;
+            if (!num(a, "componentType", -1, ctype, where) || !num(a, "count", -1, count, where) ||
+                !num(a, "byteOffset", 0, off, where) || !index(a, "bufferView", views.size(), view, where))
+                return false;
+            int csize = tinygltf::GetComponentSizeInBytes(uint32_t(ctype));
+            auto type = a.find("type");
+            int comps = -1;
+            if (type != a.end() && type->is_string()) {
+                static const std::map<std::string, int> TYPES = {{"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4},
+                                                                 {"MAT2", 4}, {"MAT3", 9}, {"MAT4", 16}};
+                auto t = TYPES.find(type->get<std::string>());
+                if (t != TYPES.end()) comps = t->second;
+            }
+            if (csize <= 0 || ctype == TINYGLTF_COMPONENT_TYPE_DOUBLE || ctype == TINYGLTF_COMPONENT_TYPE_INT || comps < 0)
+                return fail(where + ": unknown component type or element type");
+            uint64_t elem = uint64_t(csize) * uint64_t(comps);
+            if (view >= 0 && count > 0) {
+                uint64_t stride = view_stride[size_t(view)] ? view_stride[size_t(view)] : elem;
+                if (off + stride * (count - 1) + elem > view_len[size_t(view)])
+                    return fail(where + ": " + std::to_string(count) + " elements reach past its buffer view");
+            }
+            if (auto sp = a.find("sparse"); sp != a.end()) {
+                std::string sw = where + " sparse";
+                if (!sp->is_object() || !sp->contains("indices") || !sp->contains("values") ||
+                    !(*sp)["indices"].is_object() || !(*sp)["values"].is_object())
+                    return fail(sw + ": damaged");
+                const Json& ix = (*sp)["indices"];
+                const Json& vals = (*sp)["values"];
+                uint64_t n = 0, itype = 0, ioff = 0, voff = 0;
+                int64_t iview = -1, vview = -1;
+                if (!num(*sp, "count", -1, n, sw) || !num(ix, "componentType", -1, itype, sw) || !num(ix, "byteOffset", 0, ioff, sw) ||
+                    !index(ix, "bufferView", views.size(), iview, sw, true) || !num(vals, "byteOffset", 0, voff, sw) ||
+                    !index(vals, "bufferView", views.size(), vview, sw, true))
+                    return false;
+                int isize = tinygltf::GetComponentSizeInBytes(uint32_t(itype));
+                if (isize <= 0 || n > count) return fail(sw + ": damaged");
+                if (ioff + n * uint64_t(isize) > view_len[size_t(iview)] || voff + n * elem > view_len[size_t(vview)])
+                    return fail(sw + ": reaches past its buffer view");
+            }
+        }
+        const Json& images = list(doc, "images");
+        for (size_t i = 0; i < images.size(); ++i) {
+            const Json& im = images[i];
+            std::string where = "image " + std::to_string(i);
+            int64_t view = -1;
+            if (!im.is_object()) return fail(where + ": not an object");
+            if (!index(im, "bufferView", views.size(), view, where) || !embedded_uri(im, where)) return false;
+        }
+        return true;
+    }
+};
+
+// Embedded pictures decode through the image layer, with its formats and size limits.
+bool load_image(tinygltf::Image* out, const int idx, std::string* err, std::string*, int, int, const unsigned char* bytes,
+                int size, void*) {
+    Image im;
+    if (size <= 0 || !im.load_from_memory(bytes, size_t(size))) {
+        if (err) *err += "image " + std::to_string(idx) + ": not a PNG or JPEG within 8192 pixels\n";
+        return false;
+    }
+    out->width = im.width();
+    out->height = im.height();
+    out->component = 4;
+    out->bits = 8;
+    out->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    out->image.assign(im.data(), im.data() + size_t(im.width()) * im.height() * 4);
+    return true;
+}
+
+// No file is ever read on a model's say-so (the checks above already refuse outside URIs).
+bool no_file_exists(const std::string&, void*) { return false; }
+std::string same_path(const std::string& p, void*) { return p; }
+bool no_file_read(std::vector<unsigned char>*, std::string* err, const std::string&, void*) {
+    if (err) *err += "outside files are not read\n";
+    return false;
+}
+bool no_file_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are not written\n";
+    return false;
+}
+
+// Checks the bytes, then parses them; null with the reason in error.
+bool parse_glb(const uint8_t* data, size_t size, tinygltf::Model& model, std::string* error) {
+    GlbCheck check;
+    if (!check.run(data, size)) {
+        if (error) *error = check.why;
+        return false;
+    }
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(load_image, nullptr);
+    loader.SetFsCallbacks(tinygltf::FsCallbacks{no_file_exists, same_path, no_file_read, no_file_write, nullptr});
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, data, unsigned(size))) {
+        if (error) *error = err.empty() ? "not a glb" : err;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<GltfModel> GltfModel::load(const std::string& path, std::string* error) {
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    bool ok = loader.LoadBinaryFromFile(&model, &err, &warn, path);
-    if (!ok) {
-        if (error) *error = err.empty() ? "cannot read " + path : err;
+    std::string bytes;
+    if (!Files::read(path, bytes, MAX_FILE_BYTES)) {
+        if (error) *error = "cannot read " + path;
         return nullptr;
     }
+    tinygltf::Model model;
+    if (!parse_glb(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), model, error)) return nullptr;
     auto out = std::make_shared<GltfModel>();
     auto slash = path.find_last_of('/');
     out->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -139,13 +359,8 @@ std::shared_ptr<GltfModel> GltfModel::load_cached(const std::string& path) {
 }
 
 std::shared_ptr<GltfModel> GltfModel::load_from_memory(const uint8_t* data, size_t size, std::string* error) {
-    tinygltf::TinyGLTF loader;
     tinygltf::Model model;
-    std::string err, warn;
-    if (!data || !loader.LoadBinaryFromMemory(&model, &err, &warn, data, unsigned(size))) {
-        if (error) *error = err.empty() ? "not a glb" : err;
-        return nullptr;
-    }
+    if (!parse_glb(data, size, model, error)) return nullptr;
     auto out = std::make_shared<GltfModel>();
     out->name = "model";
     if (!out->_read(&model, error)) return nullptr;

@@ -15,7 +15,10 @@ namespace velmora {
 
 class GltfModel {
 public:
-    // Null (and `error` set) when the file is missing or damaged.
+    static constexpr size_t MAX_FILE_BYTES = 256u << 20;
+
+    // Null (and `error` set) when the file is missing or damaged. Every buffer view, accessor and
+    // image is checked against its buffer first, and only data inside the file is read (no URIs).
     static std::shared_ptr<GltfModel> load(const std::string& path, std::string* error = nullptr);
     // Loaded once per path for the whole run (failures too, so a missing file is tried once).
     static std::shared_ptr<GltfModel> load_cached(const std::string& path);

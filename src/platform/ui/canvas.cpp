@@ -1,4 +1,6 @@
 // Immediate 2D drawing over the 3D view, in a logical canvas size stretched (aspect kept) over the window.
+// The transform is applied as vertices are made; clipping cuts the finished triangles on the CPU, so
+// the renderer draws one batch per texture whatever the clips are.
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
@@ -24,18 +26,120 @@ Vec2 Canvas::offset() const {
 void Canvas::clear() {
     verts_.clear();
     batches_.clear();
+    xf_ = {};
+    xf_stack_.clear();
+    clip_stack_.clear();
+}
+
+void Canvas::push_transform() { xf_stack_.push_back(xf_); }
+
+void Canvas::pop_transform() {
+    if (xf_stack_.empty()) return;
+    xf_ = xf_stack_.back();
+    xf_stack_.pop_back();
+}
+
+void Canvas::translate(Vec2 d) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return;
+    xf_.offset = xf_.apply(d);
+}
+
+void Canvas::scale(Vec2 s) {
+    if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
+    xf_.scale = {xf_.scale.x * s.x, xf_.scale.y * s.y};
+}
+
+float Canvas::_length_scale() const { return std::sqrt(std::fabs(xf_.scale.x * xf_.scale.y)); }
+
+void Canvas::push_clip(Rect2 r) {
+    Vec2 a = xf_.apply({r.x, r.y}), b = xf_.apply({r.x + r.w, r.y + r.h});
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+    // A negative or undefined size cuts everything.
+    if (!(r.w >= 0 && r.h >= 0) || !std::isfinite(x0 + y0 + x1 + y1)) x0 = y0 = x1 = y1 = 0;
+    if (clipping()) {
+        const Rect2& c = clip_stack_.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    clip_stack_.push_back({x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+}
+
+void Canvas::pop_clip() {
+    if (!clip_stack_.empty()) clip_stack_.pop_back();
 }
 
 Canvas::Vertex Canvas::_v(Vec2 p, Color c, Vec2 uv, float mode) const {
+    p = xf_.apply(p);
     return {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, mode, 0, 0};
 }
 
-void Canvas::_tri(const Vertex& a, const Vertex& b, const Vertex& c, const std::shared_ptr<Texture>& t) {
+void Canvas::_push(const Vertex& a, const Vertex& b, const Vertex& c, const std::shared_ptr<Texture>& t) {
     if (batches_.empty() || batches_.back().texture != t) batches_.push_back({t, verts_.size(), 0});
     verts_.push_back(a);
     verts_.push_back(b);
     verts_.push_back(c);
     batches_.back().count += 3;
+}
+
+namespace {
+
+// Every attribute that varies over a triangle, interpolated where an edge crosses the clip.
+Canvas::Vertex lerp(const Canvas::Vertex& a, const Canvas::Vertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    Canvas::Vertex v = a;
+    v.x = mix(a.x, b.x); v.y = mix(a.y, b.y); v.u = mix(a.u, b.u); v.v = mix(a.v, b.v);
+    v.r = mix(a.r, b.r); v.g = mix(a.g, b.g); v.b = mix(a.b, b.b); v.a = mix(a.a, b.a);
+    v.or_ = mix(a.or_, b.or_); v.og = mix(a.og, b.og); v.ob = mix(a.ob, b.ob); v.oa = mix(a.oa, b.oa);
+    return v;
+}
+
+}  // namespace
+
+void Canvas::_tri(const Vertex& a, const Vertex& b, const Vertex& c, const std::shared_ptr<Texture>& t) {
+    if (!clipping()) {
+        _push(a, b, c, t);
+        return;
+    }
+    const Rect2& r = clip_stack_.back();
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    const float lo_x = std::min({a.x, b.x, c.x}), hi_x = std::max({a.x, b.x, c.x});
+    const float lo_y = std::min({a.y, b.y, c.y}), hi_y = std::max({a.y, b.y, c.y});
+    if (lo_x >= x0 && hi_x <= x1 && lo_y >= y0 && hi_y <= y1) {
+        _push(a, b, c, t);
+        return;
+    }
+    if (r.w <= 0 || r.h <= 0 || !(hi_x > x0 && lo_x < x1 && hi_y > y0 && lo_y < y1)) return;
+    // Sutherland-Hodgman against the four edges: at most 7 corners come out.
+    Vertex buf[2][8];
+    int n = 3, cur = 0;
+    buf[0][0] = a;
+    buf[0][1] = b;
+    buf[0][2] = c;
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto inside = [&](const Vertex& v) {
+            switch (edge) {
+                case 0: return v.x - x0;
+                case 1: return x1 - v.x;
+                case 2: return v.y - y0;
+                default: return y1 - v.y;
+            }
+        };
+        const Vertex* in = buf[cur];
+        Vertex* out = buf[cur ^ 1];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vertex& p = in[i];
+            const Vertex& q = in[(i + 1) % n];
+            float dp = inside(p), dq = inside(q);
+            if (dp >= 0) out[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) out[m++] = lerp(p, q, dp / (dp - dq));
+        }
+        n = m;
+        cur ^= 1;
+    }
+    for (int i = 1; i + 1 < n; ++i) _push(buf[cur][0], buf[cur][i], buf[cur][i + 1], t);
 }
 
 void Canvas::draw_rect(Rect2 r, Color c, bool filled, float width) {
@@ -150,8 +254,9 @@ float Canvas::draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::s
     }
     const float start_x = x;
     auto atlas = Font::atlas();
-    // Field units to logical pixels at this size; the shader scales to window pixels.
-    float sdf = 255.f / Font::DIST_SCALE * k;
+    // Field units to logical pixels at this size and transform; the shader scales to window pixels.
+    const float len = _length_scale();
+    float sdf = 255.f / Font::DIST_SCALE * k * len;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = utf8_next(text, i);
         const Font::Glyph& g = f->glyph(cp);
@@ -161,7 +266,7 @@ float Canvas::draw_string(const std::shared_ptr<Font>& f, Vec2 pos, const std::s
                 Vertex vv = _v({px, py}, c, {u, v}, 2);
                 vv.or_ = oc.r; vv.og = oc.g; vv.ob = oc.b; vv.oa = outline > 0 ? oc.a : 0.f;
                 vv.sdf = sdf;
-                vv.outline = outline;
+                vv.outline = outline * len;
                 return vv;
             };
             Vertex a = mk(x0, y0, g.u0, g.v0), b = mk(x1, y0, g.u1, g.v0), d = mk(x1, y1, g.u1, g.v1), e = mk(x0, y1, g.u0, g.v1);

@@ -1,0 +1,101 @@
+// The HUD's staged screens drawn offscreen at 1280x720 (the picture driver's frames) match the stored
+// reference pictures within a tolerance, and a few probed pixels show what each picture must hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "game/director_fixture.h"
+#include "game/hud/hud_staging.h"
+#include "platform/io/image.h"
+
+namespace velmora {
+namespace {
+
+struct Probe {
+    int x, y;
+    Color want;
+    float tol;
+    const char* what;
+};
+
+struct Shot {
+    const char* scene;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene; }
+
+class HudShot : public ::testing::TestWithParam<Shot> {};
+
+float channel_gap(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+TEST_P(HudShot, MatchesItsReferencePicture) {
+    const Shot& shot = GetParam();
+    test::TempUserDir dir;
+    HudStaging st(true, 1280, 720);
+    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
+    ASSERT_TRUE(st.stage(shot.scene));
+    Image got = st.picture();
+    ASSERT_EQ(got.width(), 1280);
+    ASSERT_EQ(got.height(), 720);
+    const std::string actual = ::testing::TempDir() + "hud_" + shot.scene + "_actual.png";
+    for (const Probe& p : shot.probes) {
+        const Color c = got.get_pixel(p.x, p.y);
+        EXPECT_LE(channel_gap(c, p.want), p.tol)
+            << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    Image want;
+    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/hud_" + shot.scene + ".png"));
+    ASSERT_EQ(want.width(), got.width());
+    ASSERT_EQ(want.height(), got.height());
+    double sum = 0;
+    int off = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
+            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+            sum += d;
+            off += d > 32;
+        }
+    const double n = double(got.width()) * got.height();
+    const double mean = sum / n, share = off / n;
+    if (mean > 1.0 || share > 0.003 || HasFailure()) got.save_png(actual);
+    EXPECT_LT(mean, 1.0) << "mean channel difference; the actual picture is " << actual;
+    EXPECT_LT(share, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+}
+
+const Color GOLD_FILL{0.61f, 0.52f, 0.34f};   // the cursor's translucent gold over the dark backdrop
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HudShot,
+    ::testing::Values(
+        Shot{"title",
+             {{170, 250, GOLD_FILL, 0.12f, "the cursor row's gold fill"},
+              {158, 260, {1.0f, 0.82f, 0.3f}, 0.1f, "the cursor row's gold outline"},
+              {665, 300, {0.2f, 0.19f, 0.19f}, 0.08f, "a dark row box of the right column"}}},
+        Shot{"select",
+             {{218, 660, {1.0f, 0.82f, 0.3f}, 0.1f, "the gold cursor frame on SU's card"},
+              {1200, 610, {0.62f, 0.26f, 0.29f}, 0.08f, "YONG's card colour"},
+              {1245, 660, {0.36f, 0.36f, 0.36f}, 0.2f, "no fourteenth card"},
+              {700, 525, {0.1f, 0.08f, 0.06f}, 0.08f, "the look chip"}}},
+        Shot{"fight",
+             {{60, 40, {1.0f, 0.82f, 0.25f}, 0.06f, "side 0's health in gold"},
+              {300, 40, {0.75f, 0.15f, 0.12f}, 0.06f, "side 0's recoverable red part"},
+              {1200, 40, {1.0f, 0.45f, 0.2f}, 0.06f, "side 1's low health in orange"},
+              {1100, 40, {1.0f, 0.95f, 0.85f}, 0.12f, "side 1's pale lagged strip"},
+              {1050, 40, {0.75f, 0.15f, 0.12f}, 0.12f, "side 1's recoverable part beyond the strip"},
+              {33, 98, {1.0f, 0.82f, 0.3f}, 0.08f, "side 0's won round pip"}}},
+        Shot{"tag",
+             {{60, 94, {0.9f, 0.75f, 0.3f}, 0.08f, "the teammate's health"},
+              {1100, 94, {0.09f, 0.06f, 0.05f}, 0.12f, "the exhausted teammate's empty bar"}}}),
+    [](const ::testing::TestParamInfo<Shot>& i) { return std::string(i.param.scene); });
+
+}  // namespace
+}  // namespace velmora
