@@ -1,6 +1,6 @@
-// A CPU fight one second in, rendered offscreen from the fight camera: probes check that both fighters
-// stand on the floor facing each other in their own colours over their shadows, and the whole picture
-// matches the stored one.
+// A CPU fight one second in, rendered offscreen from the fight camera in the courtyard: probes check
+// that both fighters stand on the floor facing each other in their own colours and shadow the floor,
+// and the whole picture matches the stored one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,9 +50,22 @@ struct FightPicture : ::testing::Test {
 
     Game& game() { return *shot->game; }
     FighterView& view(int64_t side) { return *static_cast<FighterView*>(game().views.at({side, 0})); }
+    Vec2 screen_of(Vec3 world) const { return shot->game->cam->project(world, {float(W), float(H)}); }
     Color probe(Vec3 world) const {
-        const Vec2 p = shot->game->cam->project(world, {float(W), float(H)});
+        const Vec2 p = screen_of(world);
         return img.get_pixel(int(p.x), int(p.y));
+    }
+    // The same moment drawn again: a frame of no time moves nothing, neither the fight nor the arena.
+    Image still() {
+        app->step(0.0);
+        return app->renderer()->read_pixels();
+    }
+    void set_views_visible(bool on) {
+        for (auto& [k, v] : game().views) v->visible = on;
+    }
+    static bool same(const Image& a, const Image& b, int x, int y) {
+        const Color p = a.get_pixel(x, y), q = b.get_pixel(x, y);
+        return std::abs(p.r - q.r) < 0.02f && std::abs(p.g - q.g) < 0.02f && std::abs(p.b - q.b) < 0.02f;
     }
     static float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 };
@@ -72,18 +85,33 @@ TEST_F(FightPicture, TwoFightersOnTheFloorFacingEachOtherOverTheirShadows) {
     EXPECT_GT(bao.r, bao.g + 0.2f) << bao.r << " " << bao.g << " " << bao.b;
     EXPECT_GT(bao.r, bao.b + 0.3f);
 
-    // Each body's hips throw a shadow on the floor along the sunlight; open floor in front stays bright.
-    const auto* stage = game().stage;
-    ASSERT_NE(stage, nullptr);
-    const DirectionalLight* sun = const_cast<StageService*>(stage)->_sun();
+    // Each body shadows the floor beside it: pixels of open floor (the same with and without the
+    // fighters while the sun casts no shadows) that the fighters darken once it does.
+    DirectionalLight* sun = game().stage ? game().stage->_sun() : nullptr;
     ASSERT_NE(sun, nullptr);
-    const Vec3 d = sun->direction();
-    for (int64_t s = 0; s < 2; ++s) {
-        const Vec3 c = view(s).pivot(Joint::spine)->global_position();
-        const Vec3 on_floor = c + d * (c.y / -d.y);
-        const Color open = probe(Vec3(c.x, 0, 2.0f));
-        EXPECT_LT(luma(probe(on_floor)), luma(open) * 0.75f) << "side " << s;
-    }
+    ASSERT_TRUE(sun->shadow_enabled);
+    const Image lit = still();
+    set_views_visible(false);
+    const Image bare = still();
+    sun->shadow_enabled = false;
+    const Image bare_flat = still();
+    set_views_visible(true);
+    const Image flat = still();
+    sun->shadow_enabled = true;
+    const float mid_x = (screen_of(view(0).pivot(Joint::spine)->global_position()).x +
+                         screen_of(view(1).pivot(Joint::spine)->global_position()).x) / 2;
+    int shade[2] = {0, 0};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!same(flat, bare_flat, x, y)) continue;   // a fighter covers this pixel
+            if (luma(lit.get_pixel(x, y)) < 0.75f * luma(bare.get_pixel(x, y))) ++shade[x < mid_x ? 0 : 1];
+        }
+    EXPECT_GT(shade[0], 150) << "kapi's shadow pixels";
+    EXPECT_GT(shade[1], 150) << "bao's shadow pixels";
+
+    // Facing each other: each body's forward axis points at its foe.
+    EXPECT_GT(view(0).global_matrix().dir({1, 0, 0}).x, 0.5f);
+    EXPECT_LT(view(1).global_matrix().dir({1, 0, 0}).x, -0.5f);
 
     // Both stand on the floor: the lower ankle near it, the head well above. (The plain body does not
     // plant its feet: a deep-stance fighter's walking stride dips the lower ankle up to about 0.25 m.)
@@ -97,12 +125,12 @@ TEST_F(FightPicture, TwoFightersOnTheFloorFacingEachOtherOverTheirShadows) {
 }
 
 // The stored picture was made by this fixture and looked at: kapi (gold, staff thrust forward) and bao
-// (orange) close in on each other in the middle of a stone floor under an evening sky, their shadows
-// to the back right. FIGHT_PICTURE_OUT=file.png writes the picture this run made.
+// (orange) close in on each other on the courtyard's flagstones before the gate, their shadows on the
+// floor beside their feet. FIGHT_PICTURE_OUT=file.png writes the picture this run made.
 TEST_F(FightPicture, MatchesTheStoredPicture) {
     if (const char* out = std::getenv("FIGHT_PICTURE_OUT")) img.save_png(out);
     Image want;
-    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/fight_shot_kapi_bao.png"));
+    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/fight_shot_courtyard.png"));
     ASSERT_EQ(img.width(), want.width());
     ASSERT_EQ(img.height(), want.height());
     double sum = 0;
@@ -117,7 +145,7 @@ TEST_F(FightPicture, MatchesTheStoredPicture) {
             off += dmax > 24;
         }
     const double px = double(img.width()) * img.height();
-    if (sum / px > 1.0 || off / px > 0.003) img.save_png(::testing::TempDir() + "fight_shot_kapi_bao_actual.png");
+    if (sum / px > 1.0 || off / px > 0.003) img.save_png(::testing::TempDir() + "fight_shot_courtyard_actual.png");
     EXPECT_LT(sum / px, 1.0) << "mean channel difference; actual picture in " << ::testing::TempDir();
     EXPECT_LT(off / px, 0.003) << "share of clearly different pixels";
 }
