@@ -95,11 +95,15 @@ TEST(DirectorWindow, TitleWindowOpensAtItsSizeAndClosesCleanly) {
     const std::string win = shell(x + "timeout 30 xdotool search --sync --name '^VELMORA$' 2>/dev/null | head -1");
     ASSERT_FALSE(win.empty()) << read_all(dir.file("game.txt"));
     EXPECT_NE(shell(x + "xdotool getwindowgeometry " + win).find("Geometry: 1280x720"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));   // a few frames drawn
+    // The first frames build the arena and compile its programs: on a busy machine that can take seconds.
     const std::string helper = std::string(VELMORA_SOURCE_DIR) + "/tests/game/x11_window.py";
-    const std::string shot = shell(x + "python3 " + helper + " shot " + win + " " + dir.file("title.png"));
+    std::string shot;
     int w = 0, h = 0, colours = 0;
-    ASSERT_EQ(std::sscanf(shot.c_str(), "%dx%d colours=%d", &w, &h, &colours), 3) << shot;
+    for (int tries = 0; tries < 40 && colours <= 40; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        shot = shell(x + "python3 " + helper + " shot " + win + " " + dir.file("title.png"));
+        ASSERT_EQ(std::sscanf(shot.c_str(), "%dx%d colours=%d", &w, &h, &colours), 3) << shot;
+    }
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     EXPECT_GT(colours, 40) << "a painted backdrop and title, not an empty window";
