@@ -95,11 +95,12 @@ TEST(DirectorWindow, TitleWindowOpensAtItsSizeAndClosesCleanly) {
     const std::string win = shell(x + "timeout 30 xdotool search --sync --name '^VELMORA$' 2>/dev/null | head -1");
     ASSERT_FALSE(win.empty()) << read_all(dir.file("game.txt"));
     EXPECT_NE(shell(x + "xdotool getwindowgeometry " + win).find("Geometry: 1280x720"), std::string::npos);
-    // The first frames build the arena and compile its programs: on a busy machine that can take seconds.
+    // The first frames wait for the arena and the sounds to load, which takes a while on a busy machine.
     const std::string helper = std::string(VELMORA_SOURCE_DIR) + "/tests/game/x11_window.py";
     std::string shot;
     int w = 0, h = 0, colours = 0;
-    for (int tries = 0; tries < 40 && colours <= 40; ++tries) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (colours <= 40 && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         shot = shell(x + "python3 " + helper + " shot " + win + " " + dir.file("title.png"));
         ASSERT_EQ(std::sscanf(shot.c_str(), "%dx%d colours=%d", &w, &h, &colours), 3) << shot;

@@ -222,12 +222,13 @@ TEST(PoseStates, EachStateSetsItsJointsHipsAndSpringRate) {
          {{J::sh_l, 1.0}, {J::hip_l, 1.35}, {J::kn_l, -2.0}, {J::hip_r, 0.7}, {J::kn_r, -2.1}, {J::an_l, 0.65}}, 0.38, 22},
         {"no block without control", with(S::attack, [](ViewInput& i) { i.blocking = true; }),
          {{J::sh_l, 0.75}, {J::el_l, 1.75}}, NaN, 22},
-        {"a move plays", with(S::attack, [](ViewInput& i) { i.move.on = true; }), {{J::sh_l, 0.75}}, NaN, 45},
+        // A strike takes the shaped strike's spring rate; the ankles keep the guard.
+        {"a move plays", with(S::attack, [](ViewInput& i) { i.move.on = true; }), {{J::an_l, 0.13}}, NaN, 85},
         {"a low move sinks the hips", with(S::attack, [](ViewInput& i) {
              i.move.on = true;
              i.move.height = body::Height::low;
          }),
-         {}, 0.36, 45},
+         {}, 0.36, 85},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +244,7 @@ TEST(PoseStates, EachStateSetsItsJointsHipsAndSpringRate) {
 TEST(PoseStates, AGroundedReactionStandsInTheStyleGuardUntilTheFighterLeavesHitstun) {
     PoseSolver s = solver_for("bao");
     ViewInput in = in_state(S::hitstun);
-    in.react_kind = body::ReactKind::head;
+    in.react_kind = body::ReactKind::parry;   // a kind that moves no joint: the style guard shows bare
     in.react_t = 120;
     s.pose(in, F, F);
     EXPECT_TRUE(s.rx_valid);

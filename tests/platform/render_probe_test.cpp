@@ -213,6 +213,87 @@ TEST_F(RenderFixture, LayersAndCullMasksDecideWhatALightReaches) {
     (void)lit_box;
 }
 
+// Omni lights fill slots of 1, 2, 4 or 8: every light counts, spare slots add nothing, and a floor
+// reached by more lights than it has slots keeps the nearest eight.
+TEST_F(RenderFixture, EveryOmniLightThatReachesAnObjectLightsIt) {
+    cam->position = {0, 9, 0.01f};
+    cam->look_at({0, 0, 0});
+    auto floor = mat({0.8f, 0.8f, 0.8f});
+    floor->roughness = 1.f;
+    put(Mesh::plane({16, 16}), floor, {0, 0, 0});
+    const Color colours[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int count : {1, 2, 3, 5, 9}) {
+        SCOPED_TRACE(count);
+        std::vector<OmniLight*> lights;
+        for (int i = 0; i < count; ++i) {
+            auto* o = app->scene().root()->add<OmniLight>("omni");
+            o->color = colours[i % 3];
+            o->energy = 2.f;
+            o->range = 1.2f;
+            o->position = {-4.f + i * 1.f, 0.3f, (i % 2) ? 2.f : -2.f};
+            lights.push_back(o);
+        }
+        Image img = frame();
+        int lit = 0;
+        for (int i = 0; i < count; ++i) {
+            Color c = probe(img, {lights[i]->position.x, 0, lights[i]->position.z});
+            float own = i % 3 == 0 ? c.r : i % 3 == 1 ? c.g : c.b;
+            lit += own > 0.3f;
+        }
+        EXPECT_EQ(lit, std::min(count, Renderer::MAX_OMNI));
+        // Far from every light the floor stays dark: the spare slots are black.
+        EXPECT_LT(luma(probe(img, {5.f, 0, 0})), 0.05f);
+        for (auto* o : lights) o->queue_free();
+        frame();
+    }
+    // A steeper falloff (exponent 3 rather than 1) leaves less light half way out.
+    auto* o = app->scene().root()->add<OmniLight>("omni");
+    o->range = 3.f;
+    o->energy = 2.f;
+    o->position = {0, 0.3f, 0};
+    float linear = luma(probe(frame(), {1.4f, 0, 0}));
+    o->attenuation = 3.f;
+    float steep = luma(probe(frame(), {1.4f, 0, 0}));
+    EXPECT_GT(linear, 0.1f);
+    EXPECT_LT(steep, linear * 0.6f);
+}
+
+// Glow is added only over the tiles it reaches: near a bright object the glow shows on both sides of a
+// tile border without a seam, and far from it the picture is the one without glow.
+TEST_F(RenderFixture, GlowSpreadsAcrossTileBordersAndLeavesTheRestAlone) {
+    cam->position = {0, 0, 6};
+    auto wall = mat({0.2f, 0.2f, 0.2f});
+    wall->unshaded = true;
+    put(Mesh::quad({20, 20}), wall, {0, 0, -1});
+    auto hot = mat({1, 1, 1});
+    hot->unshaded = true;
+    hot->emission_enabled = true;
+    hot->emission = {1, 0.8f, 0.5f};
+    hot->emission_energy = 6.f;
+    auto* lamp = put(Mesh::box({0.3f, 0.3f, 0.3f}), hot, {0, 0, 0});
+    // Put the lamp a little right of the first tile border (64 pixels from the left).
+    Vec3 ray = cam->project_ray({80.f, 90.f}, {float(W), float(H)});
+    lamp->position = cam->position + ray * (6.f / -ray.z);
+    auto& env = app->scene().environment;
+    env.glow_enabled = false;
+    Image plain = frame();
+    env.glow_enabled = true;
+    env.glow_threshold = 1.f;
+    Image glow = frame();
+    auto gain = [&](int x, int y) { return luma(glow.get_pixel(x, y)) - luma(plain.get_pixel(x, y)); };
+    // Neighbours across the border differ by no more than neighbours within a tile.
+    float left = gain(63, 90), right = gain(64, 90), inside = gain(62, 90);
+    EXPECT_GT(left, 0.01f);
+    EXPECT_GT(right, 0.01f);
+    EXPECT_LE(std::fabs(right - left), std::fabs(left - inside) + 0.01f) << "a seam at the tile border";
+    // Tiles far from the lamp are untouched.
+    for (auto [x, y] : {std::pair{300, 20}, std::pair{300, 170}, std::pair{200, 100}}) {
+        const uint8_t* a = glow.data() + (size_t(y) * W + x) * 4;
+        const uint8_t* b = plain.data() + (size_t(y) * W + x) * 4;
+        EXPECT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) << x << "," << y;
+    }
+}
+
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheWholeView) {
     app->canvas().draw_rect({0, 0, 10, 10}, {1, 0, 0, 1});
     frame();

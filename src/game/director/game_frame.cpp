@@ -81,7 +81,7 @@ void Game::_frame_step(double delta) {
     else if (screen == "intro" || screen == "victory")
         _cine_tick(real);
     _camera(real);
-    if (shots) _shots();
+    if (shots) _shots(delta);
 }
 
 void Game::_sync(double delta) {

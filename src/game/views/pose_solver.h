@@ -25,6 +25,15 @@ struct RigPose {
     double head_yaw = 0;        // a reaction's head turn
 };
 
+// Where a strike is in its motion on one move frame, all dimensionless: extension (0 guard, 1 full
+// reach, above 1 overshoot), commitment of the body, the limb's wind-up, a brief coil mid-startup and
+// the re-chamber hump of the recovery.
+struct StrikePhase {
+    double e = 0, prox = 0, chamber = 0, load = 0, rec = 0;
+    bool light = false;    // a light normal: quick, no hold, no hip sink
+    bool shaped = false;   // neither light nor a counter
+};
+
 class PoseSolver {
 public:
     static const JointAngles GUARD;
@@ -78,15 +87,31 @@ public:
     // Substeps a frame of `delta` seconds takes (after the stall cap).
     static int substeps(double delta);
 
-    // ---- hooks of later body work: they leave the pose as it is ----
-    // Strike shaping of the move being played.
-    void _attack(const ViewInput& f, JointAngles& p) {}
-    // A hit reaction over the state pose, k frames after the hit.
-    void _react_apply(const ViewInput& f, JointAngles& p, int64_t k) {}
+    // ---- strike shaping (pose_solver_strike.cpp) ----
+    // Move keys struck with the lead arm (other arm strikes use the rear) and kicked with the lead
+    // leg (other kicks use the rear).
+    static bool lead_arm_key(std::string_view key);
+    static bool lead_leg_key(std::string_view key);
+    static StrikePhase strike_phase(const ViewMove& move, int64_t move_frame);
+    // Bends the target pose into the move being played; sets zeta, twist, lunge, atk_drop, atk_snap,
+    // hand_form and, through the key track, keyed_now.
+    void _attack(const ViewInput& f, JointAngles& p);
+    // Plays the move's key track over p when it has one and this body plays it; true when it did.
+    bool _apply_keyed(JointAngles& p, const ViewMove& move, int64_t move_frame, std::string_view key);
+
+    // ---- hit reactions and grapple poses (pose_solver_react.cpp) ----
+    // Reaction strength by the hit's tier.
+    static double rx_tier(body::Tier t);
+    // The reaction envelope k frames after the hit.
+    static double _rx_env(double k);
+    // A hit reaction over the state pose, k frames after the hit; sets the rx_ outputs.
+    void _react_apply(const ViewInput& f, JointAngles& p, int64_t k);
+    // Frames since the last grapple beat (since the grab before the first).
+    static double _since_beat(const ViewInput& f);
     // The holder's pose of a grapple.
-    void _grapple_pose(const ViewInput& f, JointAngles& p) {}
+    void _grapple_pose(const ViewInput& f, JointAngles& p);
     // The held fighter's pose; returns the flinch (0..1) that sinks the hips.
-    double _held_pose(const ViewInput& f, JointAngles& p) { return 0.0; }
+    double _held_pose(const ViewInput& f, JointAngles& p);
 
 private:
     const JointPose* guards_[2] = {nullptr, nullptr};

@@ -23,6 +23,10 @@ constexpr std::array<std::string_view, 17> REACT_NAMES = {
     "thrown_toss", "thrown_behind", "thrown_slam", "other",
 };
 
+constexpr std::array<std::string_view, 9> LIMB_NAMES = {"arm", "leg", "staff", "palm", "knee",
+                                                        "elbow", "head", "claw", "other"};
+constexpr std::array<std::string_view, 4> FINISH_NAMES = {"toss", "behind", "launch", "slam"};
+
 template <class E, size_t N>
 E find_name(const std::array<std::string_view, N>& names, std::string_view s, E fallback) {
     for (size_t i = 0; i < N; ++i)
@@ -44,12 +48,11 @@ std::optional<Zone> parse_zone(std::string_view s) {
 Tier parse_tier(std::string_view s) { return find_name(TIER_NAMES, s, Tier::other); }
 std::string_view to_text(Tier t) { return TIER_NAMES[static_cast<size_t>(t)]; }
 
-Limb parse_limb(std::string_view s) {
-    if (s == "arm") return Limb::arm;
-    if (s == "leg") return Limb::leg;
-    if (s == "staff") return Limb::staff;
-    return Limb::other;
-}
+Limb parse_limb(std::string_view s) { return find_name(LIMB_NAMES, s, Limb::other); }
+std::string_view to_text(Limb l) { return LIMB_NAMES[static_cast<size_t>(l)]; }
+
+Finish parse_finish(std::string_view s) { return find_name(FINISH_NAMES, s, Finish::toss); }
+std::string_view to_text(Finish f) { return FINISH_NAMES[static_cast<size_t>(f)]; }
 
 Height parse_height(std::string_view s) {
     if (s == "low") return Height::low;
@@ -97,6 +100,19 @@ body::State state_of(const Fighter& f) {
 
 int64_t stage_of(const Fighter& f, size_t zone) { return f.stage(from_text<Zone>(body::ZONE_NAMES[zone]).value_or(Zone::torso)); }
 
+ViewGrip grip_of(const MoveRecord* g) {
+    ViewGrip v;
+    if (!g) return v;
+    v.on = true;
+    if (g->beats) {
+        v.beat_count = static_cast<int64_t>(g->beats->size());
+        for (size_t i = 0; i < g->beats->size() && i < ViewGrip::MAX_BEATS; ++i)
+            v.beats[i] = body::parse_limb(text_of((*g->beats)[i]));
+    }
+    if (g->fin) v.fin = body::parse_finish(text_of(*g->fin));
+    return v;
+}
+
 ViewMove move_of(const MoveRecord* m) {
     ViewMove v;
     if (!m) return v;
@@ -141,6 +157,8 @@ ViewInput read_view_input(const Fighter& f) {
     in.beat = f.beat;
     in.beat_at = f.beat_at;
     in.hold_t = f.hold_t;
+    in.grip = grip_of(f.grip);
+    in.beat_limb = body::parse_limb(text_of(f.beat_limb));
     in.hp_frac = f.hp_frac();
     in.can_act = f.can_act();
     for (size_t z = 0; z < body::ZONE_COUNT; ++z) in.stage[z] = stage_of(f, z);

@@ -38,8 +38,10 @@ enum class Tier : uint8_t { none, light, medium, heavy, special, super, other };
 Tier parse_tier(std::string_view s);
 std::string_view to_text(Tier t);
 
-enum class Limb : uint8_t { arm, leg, staff, other };
+// Striking limbs of moves and of grapple beats.
+enum class Limb : uint8_t { arm, leg, staff, palm, knee, elbow, head, claw, other };
 Limb parse_limb(std::string_view s);
+std::string_view to_text(Limb l);
 enum class Height : uint8_t { low, mid, high, other };
 Height parse_height(std::string_view s);
 
@@ -50,6 +52,11 @@ enum class ReactKind : uint8_t {
 };
 ReactKind parse_react(std::string_view s);
 std::string_view to_text(ReactKind k);
+
+// How a grapple's finishing throw sends the held fighter.
+enum class Finish : uint8_t { toss, behind, launch, slam };
+Finish parse_finish(std::string_view s);
+std::string_view to_text(Finish f);
 
 }  // namespace body
 
@@ -63,6 +70,20 @@ struct ViewMove {
     body::Zone zone = body::Zone::torso;
     body::Limb limb = body::Limb::arm;
     body::Height height = body::Height::mid;
+};
+
+// The grapple a holder plays: the limb of each beat and the finishing throw.
+struct ViewGrip {
+    static constexpr size_t MAX_BEATS = 16;
+    bool on = false;                      // holding someone
+    int64_t beat_count = 0;               // beats of the grapple
+    std::array<body::Limb, MAX_BEATS> beats{};   // the first MAX_BEATS of them; later ones read as `other`
+    body::Finish fin = body::Finish::toss;
+
+    body::Limb beat(int64_t i) const {
+        return i >= 0 && i < beat_count && static_cast<size_t>(i) < MAX_BEATS ? beats[static_cast<size_t>(i)]
+                                                                             : body::Limb::other;
+    }
 };
 
 struct ViewInput {
@@ -83,6 +104,8 @@ struct ViewInput {
     int64_t react_t = 0;
     int64_t splat = 0;
     int64_t beat = -1, beat_at = 0, hold_t = 0;
+    ViewGrip grip;                        // the holder's grapple
+    body::Limb beat_limb = body::Limb::other;   // the held fighter's last beat limb
     double hp_frac = 1.0;
     bool can_act = true;
     std::array<int64_t, body::ZONE_COUNT> stage{};   // wear stage 0..4 per zone

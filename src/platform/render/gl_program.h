@@ -14,7 +14,7 @@ struct GlProgram {
     unsigned id = 0;
     std::unordered_map<std::string, int> locs;
     int loc(const std::string& name);
-    int fixed[48];  // frequently used uniforms, resolved once (see render.cpp)
+    int fixed[64];  // frequently used uniforms, resolved once (see render.cpp)
     bool fixed_ready = false;
 };
 

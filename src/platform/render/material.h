@@ -35,6 +35,23 @@ public:
     virtual bool is_unshaded() const = 0;
     virtual bool is_transparent() const = 0;
 
+    // The renderer's memo of the programs that last drew this material, one slot per kind of pass, so
+    // a draw finds its program without building a key. Owned by the renderer; a copy starts empty.
+    struct ProgramMemo {
+        struct Slot {
+            uint64_t variant = 0;  // switches and lighting the program was built for
+            uint64_t text = 0;     // custom shader text it was built from
+            int owner = 0;         // the renderer (generation) it belongs to; 0: empty
+            void* program = nullptr;
+        };
+        static constexpr int SLOTS = 25;  // five kinds of pass, each with five omni-light slot counts
+        Slot slots[SLOTS];
+        ProgramMemo() = default;
+        ProgramMemo(const ProgramMemo&) {}
+        ProgramMemo& operator=(const ProgramMemo&) { return *this; }
+    };
+    mutable ProgramMemo program_memo;
+
 protected:
     Material();
     Material(const Material& o) = default;

@@ -151,10 +151,12 @@ void Particles::build_quads(const Mat4& cam, SurfaceArrays& out) const {
     Mat4 g = local_coords ? global_matrix() : Mat4();
     Vec2 size = draw_size();
     // In the order of emission: the oldest first.
-    std::vector<const Particle*> order;
+    auto& order = order_;
+    order.clear();
     for (auto& p : parts_)
         if (p.alive) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Particle* a, const Particle* b) { return a->age > b->age; });
+    // Equal ages keep their slot order (the pointers run in slot order).
+    std::sort(order.begin(), order.end(), [](const Particle* a, const Particle* b) { return a->age != b->age ? a->age > b->age : a < b; });
     for (const Particle* pp : order) {
         const Particle& p = *pp;
         float t = p.age / p.life;

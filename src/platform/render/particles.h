@@ -64,7 +64,7 @@ public:
     int alive_count() const;
     Color color_at(float t) const;
     float scale_at(float t) const;
-    // Camera-facing quads in world space with vertex colours (the renderer draws these).
+    // Camera-facing quads in world space with vertex colours (the renderer draws these), appended to `out`.
     void build_quads(const Mat4& camera_global, SurfaceArrays& out) const;
 
 private:
@@ -72,6 +72,7 @@ private:
     void _step(float dt);
     float _rand();
     std::vector<Particle> parts_;
+    mutable std::vector<const Particle*> order_;  // drawing order, kept between frames so drawing allocates nothing
     double cycle_ = 0;
     int emitted_ = 0;
     bool started_ = false;

@@ -1,4 +1,10 @@
 // The forward renderer: shadow map, lit and unlit materials, sky, fog, glow, tone mapping, canvas, read-back.
+//
+// A frame runs as passes: collect (scene walk into draw items), shadow, opaque (front to back), sky (behind
+// what is drawn), transparent (back to front), post (glow and tone mapping in one full-screen pass), canvas.
+// Programs are specialised by the material's switches and the frame's lighting (sun, shadows, fog, panorama)
+// so the software rasteriser never pays for a branch it does not take; each material remembers its
+// programs. Per-frame lists live in the renderer and are reused: drawing allocates nothing once warm.
 #include "platform/render/render.h"
 
 #include <epoxy/gl.h>
@@ -7,8 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <map>
 
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -76,16 +80,24 @@ namespace {
 
 enum U {
     U_MODEL, U_VIEW, U_PROJ, U_INV_VIEW, U_SHADOW_MAT, U_UV1, U_TIME, U_ALBEDO, U_ROUGH, U_METAL, U_EMISSION, U_SCISSOR,
-    U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_SHADOW_ON, U_SHADOW_TEXEL, U_OMNI_COUNT, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
-    U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_FOG_ON, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
-    U_SKY_ENERGY, U_SKY_PANO, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL, U_COUNT
+    U_SUN_DIR, U_SUN_COLOR, U_SUN_ON, U_OMNI_POS, U_OMNI_COLOR, U_AMBIENT,
+    U_REFLECT, U_FOG_COLOR, U_FOG_DENSITY, U_SCREEN, U_SKY_TOP, U_SKY_HOR, U_GND_HOR, U_GND_BOT, U_SKY_CURVE,
+    U_SKY_ENERGY, U_VIEW_UP, U_SHADOW_BIAS, U_SPECULAR, U_NORMAL_SCALE, U_RIM, U_RIM_TINT, U_TRI_OFFSET, U_TRI_SHARP, U_TRI_MODEL,
+    // The renderer's own programs: sky, glow, tone mapping, canvas.
+    U_PROJ_SCALE, U_TOP, U_HOR, U_GHOR, U_GBOT, U_CURVE_EXP, U_PANO_GAIN, U_FOG_ADD, U_TEXEL, U_THRESHOLD, U_BLOOM,
+    U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_TILE_TEXELS, U_GLOW_SIZE,
+    U_TILE_NDC, U_TILES, U_WANT, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
-    "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on", "u_shadow_on", "u_shadow_texel",
-    "u_omni_count", "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density", "u_fog_on",
-    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_sky_pano", "u_shadow_bias", "u_specular", "u_normal_scale", "u_rim", "u_rim_tint",
-    "u_tri_offset", "u_tri_sharp", "u_tri_model"};
+    "u_emission", "u_alpha_scissor", "u_sun_dir", "u_sun_color", "u_sun_on",
+    "u_omni_pos", "u_omni_color", "u_ambient", "u_reflect", "u_fog_color", "u_fog_density",
+    "u_screen", "u_sky_top", "u_sky_hor", "u_gnd_hor", "u_gnd_bot", "u_sky_curve", "u_sky_energy", "u_view_up", "u_shadow_bias",
+    "u_specular", "u_normal_scale", "u_rim", "u_rim_tint", "u_tri_offset", "u_tri_sharp", "u_tri_model",
+    "u_proj_scale", "u_top", "u_hor", "u_ghor", "u_gbot", "u_curve_exp", "u_pano_gain", "u_fog_add", "u_texel",
+    "u_threshold", "u_bloom", "u_dir", "u_glow_intensity", "u_exposure", "u_white", "u_hable_white", "u_xf", "u_win",
+    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want"};
+static_assert(U_COUNT <= int(sizeof(GlProgram::fixed) / sizeof(int)), "GlProgram::fixed holds every fixed uniform");
 
 constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
 
@@ -101,6 +113,12 @@ void prepare(GlProgram* p) {
     unit("u_panorama", UNIT_PANO);
     unit("u_normal_tex", UNIT_NORMAL);
     unit("u_orm_tex", UNIT_ORM);
+    // The renderer's own programs read their pictures from units 0 and 1.
+    unit("u_src", 0);
+    unit("u_hdr", 0);
+    unit("u_glow", 1);
+    unit("u_tex", 0);
+    unit("u_mask", 2);
     GLuint bi = glGetUniformBlockIndex(p->id, "Bones");
     if (bi != GL_INVALID_INDEX) glUniformBlockBinding(p->id, bi, 0);
     p->fixed_ready = true;
@@ -123,6 +141,14 @@ struct DrawItem {
     float depth = 0;
 };
 
+// One material pass of one item in a sorted list; `order` keeps equal keys in scene order.
+struct DrawRef {
+    const Material* mat = nullptr;
+    DrawItem* item = nullptr;
+    float key = 0;
+    uint32_t order = 0;
+};
+
 // Passes drawn (and warmed) per material chain: a chain that loops back stops here.
 constexpr int MAX_PASSES = 8;
 
@@ -133,8 +159,36 @@ const StandardMaterial& default_material() {
 
 }  // namespace
 
+struct FrameState {
+    Mat4 view, proj, inv_view, shadow_mat;
+    float w = 1, h = 1;
+    const Environment* env = nullptr;
+    const DirectionalLight* sun = nullptr;
+    bool shadows = false;
+    double time = 0;
+    uint32_t lighting = 0;  // L_* bits of this frame
+};
+
+// Lighting switches of a frame that pick program variants (after the material's own switches).
+// The omni slots (1, 2, 4 or 8) are chosen per draw from the lights that reach the item.
+enum : uint32_t {
+    L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
+    L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7,
+    L_OMNI_LINEAR = 1u << 8  // every omni light of the draw has falloff exponent 1
+};
+// Slots for n lights, and the lighting bit that asks for them.
+inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
+inline uint32_t omni_bit(int n) {
+    int s = omni_slots(n);
+    return s == 0 ? 0u : s == 1 ? L_OMNI1 : s == 2 ? L_OMNI2 : s == 4 ? L_OMNI4 : L_OMNI8;
+}
+inline int omni_bucket(uint32_t lighting) {
+    return lighting & L_OMNI8 ? 4 : lighting & L_OMNI4 ? 3 : lighting & L_OMNI2 ? 2 : lighting & L_OMNI1 ? 1 : 0;
+}
+
 struct Renderer::Impl {
     bool es = false;
+    int generation = 0;
     ProgramCache progs;
     GLuint empty_vao = 0;
     GLuint bones_ubo = 0;
@@ -146,6 +200,10 @@ struct Renderer::Impl {
     GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
     GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
     GLuint ldr_fbo = 0, ldr_tex = 0;
+    // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
+    static constexpr int TILE = 64;
+    GLuint mask_fbo = 0, mask_tex = 0;
+    int tiles_x = 0, tiles_y = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_size = 0;
     int rw = 0, rh = 0, msaa = 0, w = 0, h = 0, gw = 0, gh = 0;
@@ -154,9 +212,46 @@ struct Renderer::Impl {
     std::vector<std::shared_ptr<Mesh::Gpu>> particle_pool;
     GLuint samplers[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
     float max_aniso = 0;
-    std::map<const MeshInstance*, std::vector<Mat4>> palettes;
+    // Lighting of the last drawn frame: what warm() compiles for.
+    uint32_t last_lighting = 0;
+    int last_omnis = 0;
+    // Tone-mapping programs by curve, glow and whether the picture has the target's size.
+    GlProgram* tonemaps[4][2][2] = {};
+    GlProgram* tile_tonemaps[4][2][2] = {};  // the same drawn over a set of tiles
+    GlProgram* mask_prog = nullptr;
+    GlProgram* sky_progs[2] = {};    // gradient, panorama
+    GlProgram* glow_progs[2] = {};   // bright pass, blur
+    GlProgram* canvas_prog = nullptr;
+
+    // Per-frame lists, cleared and refilled every frame (their capacity stays).
+    FrameState F;
+    std::vector<DrawItem> items;
+    std::vector<DrawRef> opaque, trans;
+    std::vector<const DirectionalLight*> suns;
+    std::vector<const OmniLight*> omnis;
+    std::vector<std::unique_ptr<std::vector<Mat4>>> palettes;  // bone palettes of this frame's skinned instances
+    size_t palettes_used = 0, pool_used = 0;
+    SurfaceArrays quads;                            // particle quads being built
+    std::vector<float> vertex_scratch;              // interleaved vertices being uploaded
+    std::vector<Vec3> morph_pos, morph_nrm;         // blend shapes being applied
+    std::vector<std::pair<float, const OmniLight*>> near_omnis;
+    const std::vector<Mat4>* bound_bones = nullptr;
+    Stats* stats = nullptr;
 
     explicit Impl(bool e) : es(e), progs(e) {}
+
+    GlProgram* program(const Material& m, bool skinned, bool shadow, bool particles, uint32_t lighting);
+    GlProgram* simple(const char* key, const std::string& vs, const std::string& fs);
+    void collect(Scene& scene, const Camera& cam);
+    void visit(Node* n, const Mat4& cam_global);
+    void bind_bones(const std::vector<Mat4>* b);
+    void shadow_pass();
+    void opaque_pass(const Camera& cam);
+    void sky_pass(const Environment& env);
+    void transparent_pass();
+    void draw_refs(std::vector<DrawRef>& list);
+    void post_pass(const Environment& env);
+    void canvas_pass(Canvas& canvas);
 };
 
 static bool has_extension(const char* name) {
@@ -172,6 +267,7 @@ static bool has_extension(const char* name) {
 Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
     ++g_live_renderers;
     g_current_generation = ++g_generation;
+    impl_->generation = g_current_generation;
     if (!glGetString(GL_VERSION)) return;
     auto& I = *impl_;
     glGenVertexArrays(1, &I.empty_vao);
@@ -209,10 +305,10 @@ Renderer::~Renderer() {
     auto& I = *impl_;
     if (ok_) {
         I.particle_pool.clear();
-        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo};
-        glDeleteFramebuffers(6, fbos);
-        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex};
-        glDeleteTextures(6, texs);
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo, I.mask_fbo};
+        glDeleteFramebuffers(7, fbos);
+        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex, I.mask_tex};
+        glDeleteTextures(7, texs);
         GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
         glDeleteRenderbuffers(3, rbs);
         glDeleteVertexArrays(1, &I.empty_vao);
@@ -282,10 +378,11 @@ static GLuint texture_srgb_id(const std::shared_ptr<Texture>& t, GLuint fallback
 }
 
 // Interleaved: position 3, normal 3, tangent 4, colour 4, uv 2, uv2 2.
+// `buf` is the caller's scratch, reused between uploads.
 static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, const std::vector<Vec3>* pos,
-                   const std::vector<Vec3>* nrm) {
+                   const std::vector<Vec3>* nrm, std::vector<float>& buf) {
     size_t n = a.vertices.size();
-    std::vector<float> buf(n * 18);
+    buf.resize(n * 18);
     const auto& P = pos ? *pos : a.vertices;
     const auto& N = nrm ? *nrm : a.normals;
     for (size_t i = 0; i < n; ++i) {
@@ -322,7 +419,8 @@ static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, con
     if (g.skinned) {
         // Eight indices (uint16) then eight weights per vertex.
         struct SV { uint16_t b[8]; float w[8]; };
-        std::vector<SV> sv(n);
+        static std::vector<SV> sv;  // reused: morphed skins upload again whenever their weights move
+        sv.resize(n);
         int per = a.bones_per_vertex;
         for (size_t i = 0; i < n; ++i) {
             for (int k = 0; k < 8; ++k) {
@@ -363,25 +461,28 @@ static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, con
     glBindVertexArray(0);
 }
 
-static Mesh::Gpu* surface_gpu(Mesh::Surface& s) {
+static Mesh::Gpu* surface_gpu(Mesh::Surface& s, std::vector<float>& scratch) {
     if (s.gpu && s.gpu->version == s.version && s.gpu->generation == g_current_generation) return s.gpu.get();
     s.gpu = std::make_shared<Mesh::Gpu>();
-    upload(*s.gpu, s.arrays, s.primitive, nullptr, nullptr);
+    upload(*s.gpu, s.arrays, s.primitive, nullptr, nullptr, scratch);
     s.gpu->version = s.version;
     return s.gpu.get();
 }
 
 // Blend shapes are applied on the CPU into a buffer of the instance's own.
-static Mesh::Gpu* morphed_gpu(MeshInstance& mi, int si, Mesh::Surface& s) {
+static Mesh::Gpu* morphed_gpu(Renderer::Impl& I, MeshInstance& mi, int si, Mesh::Surface& s) {
     bool any = false;
     for (float w : mi.blend_weights) any |= w != 0.f;
-    if (!any || s.blend_shapes.empty()) return surface_gpu(s);
+    if (!any || s.blend_shapes.empty()) return surface_gpu(s, I.vertex_scratch);
     if (!mi.morph) mi.morph = std::make_shared<MeshInstance::Morph>();
     auto& M = *mi.morph;
     if (int(M.surfaces.size()) <= si) { M.surfaces.resize(si + 1); M.weights.resize(si + 1); M.versions.resize(si + 1, 0); }
     if (M.surfaces[si] && M.surfaces[si]->generation != g_current_generation) M.surfaces[si].reset();
     if (M.surfaces[si] && M.weights[si] == mi.blend_weights && M.versions[si] == s.version) return M.surfaces[si].get();
-    std::vector<Vec3> pos = s.arrays.vertices, nrm = s.arrays.normals;
+    auto& pos = I.morph_pos;
+    auto& nrm = I.morph_nrm;
+    pos.assign(s.arrays.vertices.begin(), s.arrays.vertices.end());
+    nrm.assign(s.arrays.normals.begin(), s.arrays.normals.end());
     for (size_t b = 0; b < s.blend_shapes.size() && b < mi.blend_weights.size(); ++b) {
         float w = mi.blend_weights[b];
         if (w == 0.f) continue;
@@ -391,7 +492,7 @@ static Mesh::Gpu* morphed_gpu(MeshInstance& mi, int si, Mesh::Surface& s) {
     }
     for (auto& n : nrm) n = n.normalized();
     if (!M.surfaces[si]) M.surfaces[si] = std::make_shared<Mesh::Gpu>();
-    upload(*M.surfaces[si], s.arrays, s.primitive, &pos, &nrm);
+    upload(*M.surfaces[si], s.arrays, s.primitive, &pos, &nrm, I.vertex_scratch);
     M.weights[si] = mi.blend_weights;
     M.versions[si] = s.version;
     return M.surfaces[si].get();
@@ -399,81 +500,138 @@ static Mesh::Gpu* morphed_gpu(MeshInstance& mi, int si, Mesh::Surface& s) {
 
 // ---- programs ----
 
-static std::string defines_for(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
-    std::string d;
+// Switches of a program variant, in the order their defines are written (and named in the key).
+enum : uint32_t {
+    V_UNSHADED = 1u << 0, V_VERTEX_COLOR = 1u << 1, V_ALBEDO_TEX = 1u << 2, V_UV2_ALBEDO = 1u << 3,
+    V_EMISSION_TEX = 1u << 4, V_NORMAL_MAP = 1u << 5, V_ORM_TEX = 1u << 6, V_RIM = 1u << 7, V_TRIPLANAR = 1u << 8,
+    V_TRIPLANAR_WORLD = 1u << 9, V_ALPHA_SCISSOR = 1u << 10, V_BILLBOARD = 1u << 11, V_BILLBOARD_Y = 1u << 12,
+    V_SKINNED = 1u << 13, V_SHADOW_PASS = 1u << 14
+};
+constexpr int V_COUNT = 15;
+const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
+                                      "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
+                                      "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
+constexpr int L_COUNT = 9;
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR"};
+
+// The material's switches as bits: no text is built, so this runs on every draw.
+static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
+    uint32_t v = 0;
     *custom = nullptr;
     if (auto* sm = dynamic_cast<const ShaderMaterial*>(&m)) {
         *custom = sm->shader.get();
-        if (sm->shader && sm->shader->unshaded) d += "#define UNSHADED\n";
+        if (sm->shader && sm->shader->unshaded) v |= V_UNSHADED;
     } else if (auto* st = dynamic_cast<const StandardMaterial*>(&m)) {
-        if (st->unshaded) d += "#define UNSHADED\n";
-        if (st->vertex_color_use_as_albedo) d += "#define VERTEX_COLOR\n";
-        if (st->albedo_texture) d += "#define ALBEDO_TEX\n";
-        if (st->albedo_texture && st->use_uv2_for_albedo) d += "#define UV2_ALBEDO\n";
-        if (st->emission_enabled && st->emission_texture) d += "#define EMISSION_TEX\n";
-        if (st->normal_enabled && st->normal_texture) d += "#define NORMAL_MAP\n";
-        if (st->orm_texture) d += "#define ORM_TEX\n";
-        if (st->rim_enabled) d += "#define RIM\n";
-        if (st->uv1_triplanar) d += "#define TRIPLANAR\n";
-        if (st->uv1_triplanar && st->uv1_world_triplanar) d += "#define TRIPLANAR_WORLD\n";
-        if (st->transparency == Transparency::AlphaScissor) d += "#define ALPHA_SCISSOR\n";
-        if (!particles && st->billboard == Billboard::Enabled) d += "#define BILLBOARD\n";
-        if (!particles && st->billboard == Billboard::FixedY) d += "#define BILLBOARD_Y\n";
+        if (st->unshaded) v |= V_UNSHADED;
+        if (st->vertex_color_use_as_albedo) v |= V_VERTEX_COLOR;
+        if (st->albedo_texture) v |= V_ALBEDO_TEX;
+        if (st->albedo_texture && st->use_uv2_for_albedo) v |= V_UV2_ALBEDO;
+        if (st->emission_enabled && st->emission_texture) v |= V_EMISSION_TEX;
+        if (st->normal_enabled && st->normal_texture) v |= V_NORMAL_MAP;
+        if (st->orm_texture) v |= V_ORM_TEX;
+        if (st->rim_enabled) v |= V_RIM;
+        if (st->uv1_triplanar) v |= V_TRIPLANAR;
+        if (st->uv1_triplanar && st->uv1_world_triplanar) v |= V_TRIPLANAR_WORLD;
+        if (st->transparency == Transparency::AlphaScissor) v |= V_ALPHA_SCISSOR;
+        if (!particles && st->billboard == Billboard::Enabled) v |= V_BILLBOARD;
+        if (!particles && st->billboard == Billboard::FixedY) v |= V_BILLBOARD_Y;
     }
-    if (skinned) d += "#define SKINNED\n";
-    if (shadow) d += "#define SHADOW_PASS\n#define UNSHADED_SHADOW\n";
-    return d;
+    if (skinned) v |= V_SKINNED;
+    if (shadow) v |= V_SHADOW_PASS;
+    return v;
+}
+
+// Lighting a variant depends on: none in the shadow pass, only fog on unshaded materials.
+static uint32_t lighting_for(uint32_t variant, uint32_t lighting) {
+    if (variant & V_SHADOW_PASS) return 0;
+    if (variant & V_UNSHADED) return lighting & L_FOG;
+    return lighting;
 }
 
 // Custom programs are keyed by their text, so materials made again from the same source share one program.
-static std::string shader_text_key(const Shader& sh) {
+static uint64_t shader_text_hash(const Shader& sh) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the three parts, each closed by a zero byte
     for (const std::string* part : {&sh.uniforms, &sh.vertex, &sh.fragment}) {
         for (unsigned char c : *part) h = (h ^ c) * 1099511628211ull;
         h = h * 1099511628211ull;
     }
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
+    return h;
+}
+
+static std::string variant_key(uint32_t variant, uint32_t lighting, const Shader* custom) {
+    std::string key;
+    if (custom) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "S%016llx", static_cast<unsigned long long>(shader_text_hash(*custom)));
+        key = buf;
+    } else {
+        key = "std";
+    }
+    for (int b = 0; b < V_COUNT; ++b)
+        if (variant & (1u << b)) key += std::string(",") + V_NAMES[b];
+    for (int b = 0; b < L_COUNT; ++b)
+        if (lighting & (1u << b)) key += std::string(",") + L_NAMES[b];
+    return key;
+}
+
+static std::string variant_defines(uint32_t variant, uint32_t lighting) {
+    std::string d;
+    for (int b = 0; b < V_COUNT; ++b)
+        if (variant & (1u << b)) d += std::string("#define ") + V_NAMES[b] + "\n";
+    for (int b = 0; b < L_COUNT; ++b)
+        if (lighting & (1u << b)) d += std::string("#define ") + L_NAMES[b] + "\n";
+    return d;
 }
 
 std::string Renderer::program_key(const Material& m, bool skinned, bool shadow, bool particles) {
     const Shader* custom = nullptr;
-    std::string d = defines_for(m, skinned, shadow, particles, &custom);
-    std::string key = custom ? "S" + shader_text_key(*custom) : "std";
-    // The define names make the rest of the key.
-    for (size_t p = d.find("#define "); p != std::string::npos; p = d.find("#define ", p + 1)) {
-        size_t e = d.find('\n', p);
-        key += "," + d.substr(p + 8, e - p - 8);
-    }
-    return key;
+    uint32_t v = variant_bits(m, skinned, shadow, particles, &custom);
+    return variant_key(v, 0, custom);
 }
 
-static GlProgram* program_for(ProgramCache& pc, const Material& m, bool skinned, bool shadow, bool particles) {
-    std::string key = Renderer::program_key(m, skinned, shadow, particles);
-    if (GlProgram* p = pc.find(key)) return p;
+GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow, bool particles, uint32_t lighting) {
     const Shader* custom = nullptr;
-    std::string d = defines_for(m, skinned, shadow, particles, &custom);
-    GlProgram* p = pc.get(key, standard_vertex_source(d, custom), standard_fragment_source(d, custom));
+    uint32_t v = variant_bits(m, skinned, shadow, particles, &custom);
+    uint32_t l = lighting_for(v, lighting);
+    uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
+    uint64_t text = custom ? shader_text_hash(*custom) : 0;
+    int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
+    int slot_index = kind * 5 + omni_bucket(l);  // linear falloff or not shares the slot
+    auto& slot = m.program_memo.slots[slot_index];
+    if (slot.owner == generation && slot.variant == variant && slot.text == text) return static_cast<GlProgram*>(slot.program);
+    // A new variant for this material: find or build it by its text key (failures are remembered too).
+    std::string key = variant_key(v, l, custom);
+    GlProgram* p = progs.find(key);
+    if (!p) {
+        std::string d = variant_defines(v, l);
+        p = progs.get(key, standard_vertex_source(d, custom), standard_fragment_source(d, custom));
+        if (p) prepare(p);
+    }
+    slot.owner = generation;
+    slot.variant = variant;
+    slot.text = text;
+    slot.program = p;
+    return p;
+}
+
+GlProgram* Renderer::Impl::simple(const char* key, const std::string& vs, const std::string& fs) {
+    GlProgram* p = progs.get(key, vs, fs);
     if (p) prepare(p);
     return p;
 }
 
 int Renderer::warm(const Material& m, bool skinned, bool particles) {
     if (!ok_) return 0;
-    int before = impl_->progs.compiles();
+    auto& I = *impl_;
+    int before = I.progs.compiles();
     const Material* cur = &m;
+    // Without omni lights, and with as many slots as the last frame had lights.
+    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u)};
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
-        program_for(impl_->progs, *cur, skinned && !particles, false, particles);
-        if (!cur->is_transparent() && !particles) program_for(impl_->progs, *cur, skinned, true, false);
+        for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
+        if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
     }
-    return impl_->progs.compiles() - before;
-}
-
-static GlProgram* simple_program(ProgramCache& pc, const char* key, const std::string& vs, const std::string& fs) {
-    GlProgram* p = pc.get(key, vs, fs);
-    if (p) prepare(p);
-    return p;
+    return I.progs.compiles() - before;
 }
 
 // ---- framebuffers ----
@@ -539,7 +697,15 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
     if (w != I.w || h != I.h) {
         if (I.ldr_fbo) glDeleteFramebuffers(1, &I.ldr_fbo);
         if (I.ldr_tex) glDeleteTextures(1, &I.ldr_tex);
+        if (I.mask_fbo) glDeleteFramebuffers(1, &I.mask_fbo);
+        if (I.mask_tex) glDeleteTextures(1, &I.mask_tex);
         I.w = w; I.h = h;
+        I.tiles_x = (w + Renderer::Impl::TILE - 1) / Renderer::Impl::TILE;
+        I.tiles_y = (h + Renderer::Impl::TILE - 1) / Renderer::Impl::TILE;
+        I.mask_tex = make_tex(GL_R8, I.tiles_x, I.tiles_y, GL_RED, GL_UNSIGNED_BYTE, GL_NEAREST);
+        glGenFramebuffers(1, &I.mask_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.mask_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.mask_tex, 0);
         I.ldr_tex = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
         glGenFramebuffers(1, &I.ldr_fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
@@ -565,10 +731,11 @@ static void ensure_shadow(Renderer::Impl& I, int size) {
 
 // ---- scene walk ----
 
-static std::vector<Mat4> palette_of(const MeshInstance& mi) {
-    std::vector<Mat4> pal;
+// The bone palette of a skinned instance, written into `pal` (its capacity is kept from frame to frame).
+static void palette_of(const MeshInstance& mi, std::vector<Mat4>& pal) {
+    pal.clear();
     const Skeleton* sk = mi.skeleton();
-    if (!sk) return pal;
+    if (!sk) return;
     Mat4 to_mesh = mi.global_matrix().inverse() * sk->global_matrix();
     if (mi.skin) {
         for (auto& b : mi.skin->binds) {
@@ -585,7 +752,6 @@ static std::vector<Mat4> palette_of(const MeshInstance& mi) {
         warned = true;
         pal.resize(Renderer::MAX_BONES);
     }
-    return pal;
 }
 
 // ---- culling ----
@@ -614,17 +780,6 @@ struct Frustum {
 
 // ---- drawing ----
 
-struct FrameState {
-    Mat4 view, proj, inv_view, shadow_mat;
-    float w = 1, h = 1;
-    const Environment* env = nullptr;
-    const DirectionalLight* sun = nullptr;
-    bool shadows = false;
-    float shadow_texel = 0;
-    std::vector<const OmniLight*> omnis;
-    double time = 0;
-};
-
 static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     const int* u = p->fixed;
     glUniformMatrix4fv(u[U_VIEW], 1, GL_FALSE, F.view.m);
@@ -641,14 +796,13 @@ static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     glUniform3f(u[U_GND_BOT], gb.x, gb.y, gb.z);
     glUniform1f(u[U_SKY_CURVE], e.sky_curve);
     glUniform1f(u[U_SKY_ENERGY], e.sky_energy);
-    glUniform1i(u[U_SKY_PANO], e.sky == Environment::Sky::Panorama && e.panorama ? 1 : 0);
+    Vec3 up = F.view.dir({0, 1, 0}).normalized();
+    glUniform3f(u[U_VIEW_UP], up.x, up.y, up.z);
     glUniform1f(u[U_AMBIENT], e.ambient_energy);
     glUniform1f(u[U_REFLECT], e.reflection_energy);
     Vec3 fc = lin3(e.fog_color);
     glUniform3f(u[U_FOG_COLOR], fc.x, fc.y, fc.z);
     glUniform1f(u[U_FOG_DENSITY], e.fog_density);
-    glUniform1i(u[U_FOG_ON], e.fog_enabled ? 1 : 0);
-    glUniform1f(u[U_SHADOW_TEXEL], F.shadow_texel);
     glUniform1f(u[U_SHADOW_BIAS], F.sun ? F.sun->shadow_bias : 0.f);
     if (F.sun) {
         Vec3 d = F.view.dir(-F.sun->direction()).normalized();
@@ -771,20 +925,455 @@ static void draw_gpu(const Mesh::Gpu& g) {
     else glDrawArrays(g.prim, 0, g.count);
 }
 
+// ---- passes ----
+
+void Renderer::Impl::visit(Node* n, const Mat4& cam_global) {
+    if (!n->visible || n->is_queued_for_deletion()) return;
+    if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh) {
+        Mat4 model = mi->global_matrix();
+        auto mirrors = [](const Mat4& m) { return dot(cross(m.column(0), m.column(1)), m.column(2)) < 0; };
+        // Skinned vertices end up placed by the skeleton, whatever the instance's own placement.
+        const bool mirrored = mirrors(model), skin_mirrored = mi->skeleton() && mirrors(mi->skeleton()->global_matrix());
+        const std::vector<Mat4>* pal = nullptr;
+        if (mi->skeleton()) {
+            if (palettes_used == palettes.size()) palettes.push_back(std::make_unique<std::vector<Mat4>>());
+            auto& p = *palettes[palettes_used++];
+            palette_of(*mi, p);
+            pal = &p;
+        }
+        auto& surfs = mi->mesh->surfaces();
+        for (int s = 0; s < int(surfs.size()); ++s) {
+            if (surfs[s].arrays.vertices.empty()) continue;
+            DrawItem it;
+            it.gpu = morphed_gpu(*this, *mi, s, surfs[s]);
+            const auto& mat = mi->active_material(s);
+            it.mat = mat ? mat.get() : const_cast<StandardMaterial*>(&default_material());
+            it.model = model;
+            it.bones = it.gpu->skinned ? pal : nullptr;
+            it.mirrored = it.bones ? skin_mirrored : mirrored;
+            // Bones and custom vertex stages may move geometry out of its bounds: those are always drawn.
+            auto* sm = dynamic_cast<ShaderMaterial*>(it.mat);
+            it.cullable = !it.bones && !(sm && sm->shader && !sm->shader->vertex.empty());
+            it.layers = mi->layers;
+            it.cast_shadow = mi->cast_shadow;
+            Aabb b = surfs[s].aabb;
+            it.center = model.point(b.center());
+            it.radius = (b.size() * 0.5f).length() * std::max({model.column(0).length(), model.column(1).length(), model.column(2).length()});
+            items.push_back(it);
+            if (mi->material_overlay) {
+                DrawItem ov = it;
+                ov.mat = mi->material_overlay.get();
+                ov.cast_shadow = false;
+                items.push_back(ov);
+            }
+        }
+    } else if (auto* pe = dynamic_cast<Particles*>(n)) {
+        quads.vertices.clear();
+        quads.normals.clear();
+        quads.colors.clear();
+        quads.uv.clear();
+        quads.indices.clear();
+        pe->build_quads(cam_global, quads);
+        if (!quads.vertices.empty()) {
+            if (pool_used >= particle_pool.size()) particle_pool.push_back(std::make_shared<Mesh::Gpu>());
+            Mesh::Gpu* g = particle_pool[pool_used++].get();
+            upload(*g, quads, PrimitiveType::Triangles, nullptr, nullptr, vertex_scratch);
+            DrawItem it;
+            it.gpu = g;
+            const auto& pm = pe->material ? pe->material : pe->draw_material();
+            it.mat = pm ? pm.get() : const_cast<StandardMaterial*>(&default_material());
+            it.layers = pe->layers;
+            it.cast_shadow = false;
+            it.particles = true;
+            Aabb b = compute_aabb(quads.vertices);
+            it.center = b.center();
+            it.radius = (b.size() * 0.5f).length();
+            items.push_back(it);
+        }
+    } else if (auto* dl = dynamic_cast<DirectionalLight*>(n)) {
+        suns.push_back(dl);
+    } else if (auto* ol = dynamic_cast<OmniLight*>(n)) {
+        omnis.push_back(ol);
+    }
+    for (size_t i = 0; i < n->children().size(); ++i) visit(n->children()[i].get(), cam_global);
+}
+
+// Collect: what is drawn and what lights it, and the frame's lighting switches.
+void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
+    items.clear();
+    suns.clear();
+    omnis.clear();
+    palettes_used = 0;
+    pool_used = 0;
+    Mat4 cam_global = cam.global_matrix();
+    visit(scene.root(), cam_global);
+    F.sun = suns.empty() ? nullptr : suns.front();
+    for (auto& it : items) it.depth = -F.view.point(it.center).z;
+    F.shadows = F.sun && F.sun->shadow_enabled;
+    const Environment& env = scene.environment;
+    F.lighting = 0;
+    if (F.sun) F.lighting |= L_SUN;
+    if (F.shadows) F.lighting |= L_SHADOWS;
+    if (env.fog_enabled) F.lighting |= L_FOG;
+    if (env.sky == Environment::Sky::Panorama && env.panorama) F.lighting |= L_PANO;
+    last_lighting = F.lighting;
+    last_omnis = int(omnis.size());
+}
+
+void Renderer::Impl::bind_bones(const std::vector<Mat4>* b) {
+    if (!b || b == bound_bones) return;
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(b->size() * sizeof(Mat4)), b->data());
+    bound_bones = b;
+}
+
+// Shadow: the sun's depth map around the camera.
+void Renderer::Impl::shadow_pass() {
+    ensure_shadow(*this, std::clamp(F.sun->shadow_size, 256, 4096));
+    float r = std::max(F.sun->shadow_max_distance * 0.5f, 1.f);
+    Vec3 fwd = F.inv_view.dir({0, 0, -1}).normalized();
+    Vec3 centre = F.inv_view.origin() + fwd * r;
+    Vec3 dir = F.sun->direction();
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Mat4 lview = Mat4::look_at({0, 0, 0}, dir, up).inverse();
+    // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
+    Vec3 lc = lview.point(centre);
+    float texel = 2 * r / shadow_size;
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    Mat4 lproj = Mat4::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - 4 * r, -lc.z + 4 * r);
+    Mat4 lvp = lproj * lview;
+    // Receivers look the map up in texture coordinates: clip space scaled and moved by a half.
+    Mat4 to_map = Mat4::trs({0.5f, 0.5f, 0.5f}, Quat(), {0.5f, 0.5f, 0.5f});
+    F.shadow_mat = to_map * lvp;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glViewport(0, 0, shadow_size, shadow_size);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    FrameState SF = F;  // plain values: copying allocates nothing
+    SF.view = lview;
+    SF.inv_view = lview.inverse();
+    SF.proj = lproj;
+    GlProgram* cur = nullptr;
+    Frustum light_box(lvp);
+    for (auto& it : items) {
+        if (!it.cast_shadow || it.mat->is_transparent() || !(it.layers & F.sun->cull_mask)) continue;
+        if (it.cullable && !light_box.sees(it.center, it.radius)) continue;
+        GlProgram* p = program(*it.mat, it.bones != nullptr, true, false, 0);
+        if (!p) continue;
+        if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
+        set_material(p, *it.mat, white_tex, true, samplers);
+        glFrontFace(it.mirrored ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
+        bind_bones(it.bones);
+        draw_gpu(*it.gpu);
+        ++stats->shadow_draws;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Draws a sorted list of material passes with the main view's lighting.
+void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
+    GlProgram* cur = nullptr;
+    for (auto& ref : list) {
+        const Material& m = *ref.mat;
+        DrawItem& it = *ref.item;
+        // The nearest omni lights that reach this object pick the program's omni slots.
+        float pos[Renderer::MAX_OMNI * 4], col[Renderer::MAX_OMNI * 4];
+        int count = 0;
+        if (!omnis.empty() && !m.is_unshaded()) {
+            near_omnis.clear();
+            for (auto* o : omnis) {
+                if (!(o->cull_mask & it.layers) || !o->is_visible_in_tree()) continue;
+                float d = (o->global_position() - it.center).length();
+                if (d > o->range + it.radius) continue;
+                near_omnis.push_back({d, o});
+            }
+            std::sort(near_omnis.begin(), near_omnis.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            for (auto& [d, o] : near_omnis) {
+                if (count == Renderer::MAX_OMNI) break;
+                Vec3 vp = F.view.point(o->global_position());
+                Vec3 c = lin3(o->color) * o->energy;
+                float* pp = pos + count * 4;
+                float* cc = col + count * 4;
+                pp[0] = vp.x; pp[1] = vp.y; pp[2] = vp.z; pp[3] = o->range > 0 ? 1.f / o->range : 1e30f;
+                cc[0] = c.x; cc[1] = c.y; cc[2] = c.z; cc[3] = o->attenuation;
+                ++count;
+            }
+        }
+        bool linear = count > 0;
+        for (int k = 0; k < count; ++k) linear = linear && col[k * 4 + 3] == 1.f;
+        int slots = omni_slots(count);
+        for (int k = count; k < slots; ++k) {
+            // Spare slots: black, out of reach.
+            float* pp = pos + k * 4;
+            float* cc = col + k * 4;
+            pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
+            cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
+        }
+        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u));
+        if (!p) continue;
+        if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
+        set_material(p, m, white_tex, false, samplers);
+        glFrontFace(it.mirrored ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
+        if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it.model.m);
+        bool sun_on = F.sun && (F.sun->cull_mask & it.layers);
+        glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
+        if (slots) {
+            glUniform4fv(p->fixed[U_OMNI_POS], slots, pos);
+            glUniform4fv(p->fixed[U_OMNI_COLOR], slots, col);
+        }
+        bind_bones(it.bones);
+        draw_gpu(*it.gpu);
+        ++stats->draws;
+        stats->triangles += it.gpu->prim == GL_TRIANGLES ? it.gpu->count / 3 : std::max(it.gpu->count - 2, 0);
+    }
+}
+
+// Opaque: every visible item's opaque passes, nearest first so that the depth test spares hidden pixels.
+// Items are ordered by the far side of their bounds: a floor or a wall around the scene comes after what
+// stands in front of it.
+void Renderer::Impl::opaque_pass(const Camera& cam) {
+    opaque.clear();
+    trans.clear();
+    Frustum view_box(F.proj * F.view);
+    uint32_t order = 0;
+    for (auto& it : items) {
+        if (!(it.layers & cam.cull_mask)) continue;
+        if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
+        int depth = 0;
+        for (const Material* m = it.mat; m && depth < MAX_PASSES; m = m->next_pass.get(), ++depth) {
+            bool t = m->is_transparent();
+            (t ? trans : opaque).push_back({m, &it, t ? it.depth : it.depth + it.radius, order++});
+        }
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawRef& a, const DrawRef& b) {
+        if (a.mat->render_priority != b.mat->render_priority) return a.mat->render_priority > b.mat->render_priority;
+        if (a.key != b.key) return a.key < b.key;
+        return a.order < b.order;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    draw_refs(opaque);
+}
+
+// Sky: at the far plane behind what is drawn, so only uncovered pixels pay for it.
+void Renderer::Impl::sky_pass(const Environment& env) {
+    if (env.background != Environment::Background::Sky) return;
+    bool pano = (F.lighting & L_PANO) != 0;
+    GlProgram*& p = sky_progs[pano ? 1 : 0];
+    if (!p) p = pano ? simple("sky_pano", sky_vertex_source(), sky_fragment_source(true)) : simple("sky", sky_vertex_source(), sky_fragment_source(false));
+    if (!p) return;
+    const int* u = p->fixed;
+    glUseProgram(p->id);
+    glUniformMatrix4fv(u[U_INV_VIEW], 1, GL_FALSE, F.inv_view.m);
+    glUniform2f(u[U_PROJ_SCALE], F.proj.m[0], F.proj.m[5]);
+    // Sky energy and the fog that hides the sky, folded into the colours: mix(c * e, fog, f).
+    Vec3 fc = lin3(env.fog_color);
+    float f = env.fog_enabled ? env.fog_sky_affect * (1.f - std::exp(-env.fog_density * 60.f)) : 0.f;
+    f = std::clamp(f, 0.f, 1.f);
+    float gain = env.sky_energy * (1.f - f);
+    Vec3 add = fc * f;
+    auto put = [&](int slot, Color c) { Vec3 v = lin3(c) * gain + add; glUniform3f(u[slot], v.x, v.y, v.z); };
+    put(U_TOP, env.sky_top);
+    put(U_HOR, env.sky_horizon);
+    put(U_GHOR, env.ground_horizon);
+    put(U_GBOT, env.ground_bottom);
+    glUniform1f(u[U_CURVE_EXP], 1.f / std::max(env.sky_curve, 0.01f));
+    glUniform1f(u[U_PANO_GAIN], gain);
+    glUniform3f(u[U_FOG_ADD], add.x, add.y, add.z);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+// Transparent: back to front over everything opaque and the sky.
+void Renderer::Impl::transparent_pass() {
+    std::sort(trans.begin(), trans.end(), [](const DrawRef& a, const DrawRef& b) {
+        if (a.mat->render_priority != b.mat->render_priority) return a.mat->render_priority < b.mat->render_priority;
+        if (a.key != b.key) return a.key > b.key;
+        return a.order < b.order;
+    });
+    draw_refs(trans);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBlendEquation(GL_FUNC_ADD);
+}
+
+// Post: the multisampled picture resolved, glow gathered at a quarter of the size, then one full-screen
+// pass that adds the glow, tone maps and writes the final picture.
+void Renderer::Impl::post_pass(const Environment& env) {
+    if (msaa) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, hdr_fbo);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(empty_vao);
+    bool glow = false;
+    if (env.glow_enabled) {
+        if (!glow_progs[0]) glow_progs[0] = simple("glow_bright", fullscreen_vertex_source(), glow_fragment_source(true));
+        if (!glow_progs[1]) glow_progs[1] = simple("glow_blur", fullscreen_vertex_source(), glow_fragment_source(false));
+        GlProgram *bp = glow_progs[0], *bl = glow_progs[1];
+        if (bp && bl) {
+            glow = true;
+            glViewport(0, 0, gw, gh);
+            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[0]);
+            glUseProgram(bp->id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, hdr_tex);
+            glUniform2f(bp->fixed[U_TEXEL], 1.f / rw, 1.f / rh);
+            glUniform1f(bp->fixed[U_THRESHOLD], env.glow_threshold);
+            glUniform1f(bp->fixed[U_BLOOM], env.glow_bloom);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glUseProgram(bl->id);
+            const float spread = 1.5f;
+            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
+            glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
+            glUniform2f(bl->fixed[U_DIR], spread / gw, 0);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[0]);
+            glBindTexture(GL_TEXTURE_2D, glow_tex[1]);
+            glUniform2f(bl->fixed[U_DIR], 0, spread / gh);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
+    int curve = std::clamp(int(env.tonemap), 0, 3);
+    bool same = rw == w && rh == h;
+    auto tonemap = [&](bool with_glow, bool tiled) {
+        GlProgram*& p = (tiled ? tile_tonemaps : tonemaps)[curve][with_glow ? 1 : 0][same ? 1 : 0];
+        if (!p) {
+            char key[40];
+            std::snprintf(key, sizeof key, "%s,%d,%d,%d", tiled ? "tonemap_tiles" : "tonemap", curve, with_glow ? 1 : 0, same ? 1 : 0);
+            p = simple(key, tiled ? tile_vertex_source() : fullscreen_vertex_source(), tonemap_fragment_source(curve, with_glow, same));
+        }
+        return p;
+    };
+    // Glow that only some of the picture has (no bloom) is added only over the tiles it reaches; the
+    // others take the program without the glow lookup, the dearest part of the pass.
+    bool tiled = glow && env.glow_bloom <= 0.f;
+    if (tiled) {
+        if (!mask_prog) mask_prog = simple("glow_mask", fullscreen_vertex_source(), glow_mask_fragment_source());
+        tiled = mask_prog && tonemap(true, true) && tonemap(false, true);
+    }
+    if (tiled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mask_fbo);
+        glViewport(0, 0, tiles_x, tiles_y);
+        glUseProgram(mask_prog->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
+        glUniform2f(mask_prog->fixed[U_TILE_TEXELS], float(TILE) * gw / w, float(TILE) * gh / h);
+        glUniform2i(mask_prog->fixed[U_GLOW_SIZE], gw, gh);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, ldr_fbo);
+    glViewport(0, 0, w, h);
+    auto draw_tonemap = [&](GlProgram* tp, int want) {
+        const int* u = tp->fixed;
+        glUseProgram(tp->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, hdr_tex);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, mask_tex);
+        glUniform1f(u[U_GLOW_INTENSITY], env.glow_intensity * env.glow_strength);
+        glUniform1f(u[U_EXPOSURE], env.exposure);
+        glUniform1f(u[U_WHITE], env.white);
+        // Hable's curve of the white point, once per frame rather than per pixel.
+        auto hable = [](float x) {
+            const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
+            return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
+        };
+        glUniform1f(u[U_HABLE_WHITE], 1.f / hable(std::max(env.white, 1.f) * 6.f));
+        if (want < 0) {
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            return;
+        }
+        glUniform2f(u[U_TILE_NDC], 2.f * TILE / w, 2.f * TILE / h);
+        glUniform2i(u[U_TILES], tiles_x, tiles_y);
+        glUniform1f(u[U_WANT], float(want));
+        glDrawArrays(GL_TRIANGLES, 0, tiles_x * tiles_y * 6);
+    };
+    if (tiled) {
+        draw_tonemap(tonemap(false, true), 0);
+        draw_tonemap(tonemap(true, true), 1);
+    } else if (GlProgram* tp = tonemap(glow, false)) {
+        draw_tonemap(tp, -1);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Canvas: the 2D layer over the final picture.
+void Renderer::Impl::canvas_pass(Canvas& canvas) {
+    if (canvas.empty()) return;
+    if (!canvas_prog) canvas_prog = simple("canvas", canvas_vertex_source(), canvas_fragment_source());
+    GlProgram* cp = canvas_prog;
+    if (!cp) return;
+    const int* u = cp->fixed;
+    glUseProgram(cp->id);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Vec2 off = canvas.offset();
+    float sc = canvas.scale();
+    glUniform3f(u[U_XF], sc, off.x, off.y);
+    glUniform2f(u[U_WIN], float(w), float(h));
+    glUniform1f(u[U_SCALE], sc);
+    glBindVertexArray(canvas_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
+    const auto& v = canvas.vertices();
+    size_t bytes = v.size() * sizeof(Canvas::Vertex);
+    if (bytes > canvas_bytes) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, v.data(), GL_STREAM_DRAW);
+        canvas_bytes = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v.data());
+    }
+    const GLsizei st = sizeof(Canvas::Vertex);
+    const int sizes[5] = {2, 2, 4, 4, 3};
+    size_t off2 = 0;
+    for (int k = 0; k < 5; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(off2 * sizeof(float)));
+        off2 += sizes[k];
+    }
+    glActiveTexture(GL_TEXTURE0);
+    for (auto& b : canvas.batches()) {
+        glBindTexture(GL_TEXTURE_2D, texture_id(b.texture, white_tex));
+        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    }
+    glDisable(GL_BLEND);
+}
+
 void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target, bool to_target) {
     if (!ok_ || w <= 0 || h <= 0) return;
     auto& I = *impl_;
     stats_ = Stats();
+    I.stats = &stats_;
     float rs = std::clamp(scene.render_scale, 0.1f, 2.f);
     int rw = std::max(1, int(std::lround(w * rs))), rh = std::max(1, int(std::lround(h * rs)));
     ensure_targets(I, w, h, rw, rh, scene.msaa);
     if (!I.shadow_tex) ensure_shadow(I, 1);
 
-    // Camera.
     Camera fallback;
     const Camera* cam = scene.camera();
     if (!cam) cam = &fallback;
-    FrameState F;
+    FrameState& F = I.F;
     F.env = &scene.environment;
     F.w = float(rw);
     F.h = float(rh);
@@ -793,141 +1382,16 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     F.view = cam_global.inverse();
     F.inv_view = cam_global;
     F.proj = cam->projection(float(rw) / float(rh));
+    F.shadow_mat = Mat4();
 
-    // Collect what is drawn and what lights it.
-    std::vector<DrawItem> items;
-    std::vector<const DirectionalLight*> suns;
-    I.palettes.clear();
-    size_t pool_used = 0;
-    std::function<void(Node*)> visit = [&](Node* n) {
-        if (!n->visible || n->is_queued_for_deletion()) return;
-        if (auto* mi = dynamic_cast<MeshInstance*>(n); mi && mi->mesh) {
-            Mat4 model = mi->global_matrix();
-            auto mirrors = [](const Mat4& m) { return dot(cross(m.column(0), m.column(1)), m.column(2)) < 0; };
-            // Skinned vertices end up placed by the skeleton, whatever the instance's own placement.
-            const bool mirrored = mirrors(model), skin_mirrored = mi->skeleton() && mirrors(mi->skeleton()->global_matrix());
-            const std::vector<Mat4>* pal = nullptr;
-            if (mi->skeleton()) {
-                auto& p = I.palettes[mi];
-                p = palette_of(*mi);
-                pal = &p;
-            }
-            auto& surfs = mi->mesh->surfaces();
-            for (int s = 0; s < int(surfs.size()); ++s) {
-                if (surfs[s].arrays.vertices.empty()) continue;
-                DrawItem it;
-                it.gpu = morphed_gpu(*mi, s, surfs[s]);
-                auto mat = mi->active_material(s);
-                it.mat = mat ? mat.get() : const_cast<StandardMaterial*>(&default_material());
-                it.model = model;
-                it.bones = it.gpu->skinned ? pal : nullptr;
-                it.mirrored = it.bones ? skin_mirrored : mirrored;
-                // Bones and custom vertex stages may move geometry out of its bounds: those are always drawn.
-                auto* sm = dynamic_cast<ShaderMaterial*>(it.mat);
-                it.cullable = !it.bones && !(sm && sm->shader && !sm->shader->vertex.empty());
-                it.layers = mi->layers;
-                it.cast_shadow = mi->cast_shadow;
-                Aabb b = surfs[s].aabb;
-                it.center = model.point(b.center());
-                it.radius = (b.size() * 0.5f).length() * std::max({model.column(0).length(), model.column(1).length(), model.column(2).length()});
-                items.push_back(it);
-                if (mi->material_overlay) {
-                    DrawItem ov = it;
-                    ov.mat = mi->material_overlay.get();
-                    ov.cast_shadow = false;
-                    items.push_back(ov);
-                }
-            }
-        } else if (auto* pe = dynamic_cast<Particles*>(n)) {
-            SurfaceArrays quads;
-            pe->build_quads(cam_global, quads);
-            if (!quads.vertices.empty()) {
-                if (pool_used >= I.particle_pool.size()) I.particle_pool.push_back(std::make_shared<Mesh::Gpu>());
-                Mesh::Gpu* g = I.particle_pool[pool_used++].get();
-                upload(*g, quads, PrimitiveType::Triangles, nullptr, nullptr);
-                DrawItem it;
-                it.gpu = g;
-                auto pm = pe->draw_material();
-                it.mat = pm ? pm.get() : const_cast<StandardMaterial*>(&default_material());
-                it.layers = pe->layers;
-                it.cast_shadow = false;
-                it.particles = true;
-                Aabb b = compute_aabb(quads.vertices);
-                it.center = b.center();
-                it.radius = (b.size() * 0.5f).length();
-                items.push_back(it);
-            }
-        } else if (auto* dl = dynamic_cast<DirectionalLight*>(n)) {
-            suns.push_back(dl);
-        } else if (auto* ol = dynamic_cast<OmniLight*>(n)) {
-            F.omnis.push_back(ol);
-        }
-        for (size_t i = 0; i < n->children().size(); ++i) visit(n->children()[i].get());
-    };
-    visit(scene.root());
-    if (!suns.empty()) F.sun = suns.front();
-
-    for (auto& it : items) it.depth = -F.view.point(it.center).z;
+    I.collect(scene, *cam);
 
     glBindBuffer(GL_UNIFORM_BUFFER, I.bones_ubo);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, I.bones_ubo);
-    const std::vector<Mat4>* bound_bones = nullptr;
-    auto bind_bones = [&](const std::vector<Mat4>* b) {
-        if (!b || b == bound_bones) return;
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(b->size() * sizeof(Mat4)), b->data());
-        bound_bones = b;
-    };
+    I.bound_bones = nullptr;
 
-    // Shadow map of the sun around the camera.
-    F.shadows = F.sun && F.sun->shadow_enabled;
-    if (F.shadows) {
-        ensure_shadow(I, std::clamp(F.sun->shadow_size, 256, 4096));
-        float r = std::max(F.sun->shadow_max_distance * 0.5f, 1.f);
-        Vec3 fwd = cam_global.dir({0, 0, -1}).normalized();
-        Vec3 centre = cam_global.origin() + fwd * r;
-        Vec3 dir = F.sun->direction();
-        Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-        Mat4 lview = Mat4::look_at({0, 0, 0}, dir, up).inverse();
-        // Snap the centre to whole texels so the shadow edges do not crawl as the camera moves.
-        Vec3 lc = lview.point(centre);
-        float texel = 2 * r / I.shadow_size;
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
-        Mat4 lproj = Mat4::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - 4 * r, -lc.z + 4 * r);
-        Mat4 lvp = lproj * lview;
-        F.shadow_mat = lvp;
-        glBindFramebuffer(GL_FRAMEBUFFER, I.shadow_fbo);
-        glViewport(0, 0, I.shadow_size, I.shadow_size);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.f, 4.f);
-        FrameState SF = F;
-        SF.view = lview;
-        SF.inv_view = lview.inverse();
-        SF.proj = lproj;
-        GlProgram* cur = nullptr;
-        Frustum light_box(lvp);
-        for (auto& it : items) {
-            if (!it.cast_shadow || it.mat->is_transparent() || !(it.layers & F.sun->cull_mask)) continue;
-            if (it.cullable && !light_box.sees(it.center, it.radius)) continue;
-            GlProgram* p = program_for(I.progs, *it.mat, it.bones != nullptr, true, false);
-            if (!p) continue;
-            if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
-            set_material(p, *it.mat, I.white_tex, true, I.samplers);
-            glFrontFace(it.mirrored ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
-            bind_bones(it.bones);
-            draw_gpu(*it.gpu);
-            ++stats_.shadow_draws;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (F.shadows) I.shadow_pass();
 
-    // Main pass.
     glBindFramebuffer(GL_FRAMEBUFFER, I.msaa ? I.msaa_fbo : I.hdr_fbo);
     glViewport(0, 0, rw, rh);
     glDepthMask(GL_TRUE);
@@ -938,220 +1402,13 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
     glBindTexture(GL_TEXTURE_2D, I.shadow_tex);
     glActiveTexture(GL_TEXTURE0 + UNIT_PANO);
-    glBindTexture(GL_TEXTURE_2D, env.sky == Environment::Sky::Panorama ? texture_srgb_id(env.panorama, I.white_tex) : I.white_tex);
+    glBindTexture(GL_TEXTURE_2D, (F.lighting & L_PANO) ? texture_srgb_id(env.panorama, I.white_tex) : I.white_tex);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-
-    // Opaque front to back grouped by program; then transparent back to front.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    std::vector<std::pair<const Material*, DrawItem*>> opaque, trans;
-    Frustum view_box(F.proj * F.view);
-    for (auto& it : items) {
-        if (!(it.layers & cam->cull_mask)) continue;
-        if (it.cullable && !view_box.sees(it.center, it.radius)) continue;
-        int depth = 0;
-        for (const Material* m = it.mat; m && depth < MAX_PASSES; m = m->next_pass.get(), ++depth)
-            (m->is_transparent() ? trans : opaque).push_back({m, &it});
-    }
-    std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) {
-        if (a.first->render_priority != b.first->render_priority) return a.first->render_priority > b.first->render_priority;
-        return a.second->depth < b.second->depth;
-    });
-    std::stable_sort(trans.begin(), trans.end(), [](auto& a, auto& b) {
-        if (a.first->render_priority != b.first->render_priority) return a.first->render_priority < b.first->render_priority;
-        return a.second->depth > b.second->depth;
-    });
-    GlProgram* cur = nullptr;
-    auto draw_list = [&](std::vector<std::pair<const Material*, DrawItem*>>& list) {
-        for (auto& [m, it] : list) {
-            GlProgram* p = program_for(I.progs, *m, it->bones != nullptr, false, it->particles);
-            if (!p) continue;
-            if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
-            set_material(p, *m, I.white_tex, false, I.samplers);
-            glFrontFace(it->mirrored ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it->model.m);
-            if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it->model.m);
-            bool sun_on = F.sun && (F.sun->cull_mask & it->layers);
-            glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
-            glUniform1i(p->fixed[U_SHADOW_ON], sun_on && F.shadows ? 1 : 0);
-            // The nearest omni lights that reach this object.
-            float pos[MAX_OMNI * 4], col[MAX_OMNI * 4];
-            int count = 0;
-            if (!F.omnis.empty()) {
-                std::vector<std::pair<float, const OmniLight*>> near;
-                for (auto* o : F.omnis) {
-                    if (!(o->cull_mask & it->layers) || !o->is_visible_in_tree()) continue;
-                    float d = (o->global_position() - it->center).length();
-                    if (d > o->range + it->radius) continue;
-                    near.push_back({d, o});
-                }
-                std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-                for (auto& [d, o] : near) {
-                    if (count == MAX_OMNI) break;
-                    Vec3 vp = F.view.point(o->global_position());
-                    Vec3 c = lin3(o->color) * o->energy;
-                    float* pp = pos + count * 4;
-                    float* cc = col + count * 4;
-                    pp[0] = vp.x; pp[1] = vp.y; pp[2] = vp.z; pp[3] = o->range;
-                    cc[0] = c.x; cc[1] = c.y; cc[2] = c.z; cc[3] = o->attenuation;
-                    ++count;
-                }
-            }
-            glUniform1i(p->fixed[U_OMNI_COUNT], count);
-            if (count) {
-                glUniform4fv(p->fixed[U_OMNI_POS], count, pos);
-                glUniform4fv(p->fixed[U_OMNI_COLOR], count, col);
-            }
-            bind_bones(it->bones);
-            draw_gpu(*it->gpu);
-            ++stats_.draws;
-            stats_.triangles += it->gpu->prim == GL_TRIANGLES ? it->gpu->count / 3 : std::max(it->gpu->count - 2, 0);
-        }
-    };
-    draw_list(opaque);
-    if (env.background == Environment::Background::Sky) {
-        static const std::string sky_fs = sky_fragment_source();
-        GlProgram* p = simple_program(I.progs, "sky", sky_vertex_source(), sky_fs);
-        if (p) {
-            glUseProgram(p->id);
-            set_frame_uniforms(p, F);
-            glUniform2f(p->loc("u_proj_scale"), F.proj.m[0], F.proj.m[5]);
-            Vec3 fc = lin3(env.fog_color);
-            glUniform3f(p->loc("u_fog_color"), fc.x, fc.y, fc.z);
-            float fog_sky = env.fog_enabled ? env.fog_sky_affect * (1.f - std::exp(-env.fog_density * 60.f)) : 0.f;
-            glUniform1f(p->loc("u_fog_sky"), std::clamp(fog_sky, 0.f, 1.f));
-            // Drawn at the far plane after the opaque pass: only uncovered pixels pay for it.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glBindVertexArray(I.empty_vao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
-        }
-    }
-    cur = nullptr;
-    draw_list(trans);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glBlendEquation(GL_FUNC_ADD);
-
-    if (I.msaa) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msaa_fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.hdr_fbo);
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-
-    for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
-
-    // Post: glow, then tone mapping into the final picture.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(I.empty_vao);
-    if (env.glow_enabled) {
-        static const std::string bright_fs = glow_fragment_source(true), blur_fs = glow_fragment_source(false);
-        GlProgram* bp = simple_program(I.progs, "glow_bright", fullscreen_vertex_source(), bright_fs);
-        GlProgram* bl = simple_program(I.progs, "glow_blur", fullscreen_vertex_source(), blur_fs);
-        if (bp && bl) {
-            glViewport(0, 0, I.gw, I.gh);
-            glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[0]);
-            glUseProgram(bp->id);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, I.hdr_tex);
-            glUniform1i(bp->loc("u_src"), 0);
-            glUniform2f(bp->loc("u_texel"), 1.f / rw, 1.f / rh);
-            glUniform1f(bp->loc("u_threshold"), env.glow_threshold);
-            glUniform1f(bp->loc("u_bloom"), env.glow_bloom);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glUseProgram(bl->id);
-            glUniform1i(bl->loc("u_src"), 0);
-            for (int pass = 0; pass < 1; ++pass) {
-                float spread = 1.5f;
-                glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[1]);
-                glBindTexture(GL_TEXTURE_2D, I.glow_tex[0]);
-                glUniform2f(bl->loc("u_dir"), spread / I.gw, 0);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                glBindFramebuffer(GL_FRAMEBUFFER, I.glow_fbo[0]);
-                glBindTexture(GL_TEXTURE_2D, I.glow_tex[1]);
-                glUniform2f(bl->loc("u_dir"), 0, spread / I.gh);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-            }
-        }
-    }
-    static const std::string tone_fs = tonemap_fragment_source();
-    GlProgram* tp = simple_program(I.progs, "tonemap", fullscreen_vertex_source(), tone_fs);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.ldr_fbo);
-    glViewport(0, 0, w, h);
-    if (tp) {
-        glUseProgram(tp->id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, I.hdr_tex);
-        glUniform1i(tp->loc("u_hdr"), 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, I.glow_tex[0]);
-        glUniform1i(tp->loc("u_glow"), 1);
-        glUniform1i(tp->loc("u_glow_on"), env.glow_enabled ? 1 : 0);
-        glUniform1f(tp->loc("u_glow_intensity"), env.glow_intensity * env.glow_strength);
-        glUniform1i(tp->loc("u_tonemap"), int(env.tonemap));
-        glUniform1f(tp->loc("u_exposure"), env.exposure);
-        glUniform1f(tp->loc("u_white"), env.white);
-        {
-            // Hable's curve of the white point, once per frame rather than per pixel.
-            auto hable = [](float x) {
-                const float A = 0.15f, B = 0.50f, C = 0.10f, D = 0.20f, E = 0.02f, F2 = 0.30f;
-                return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F2)) - E / F2;
-            };
-            glUniform1f(tp->loc("u_hable_white"), hable(std::max(env.white, 1.f) * 6.f));
-        }
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
-    // Canvas over the picture.
-    if (!canvas.empty()) {
-        static const std::string cvs = canvas_vertex_source(), cfs = canvas_fragment_source();
-        GlProgram* cp = simple_program(I.progs, "canvas", cvs, cfs);
-        if (cp) {
-            glUseProgram(cp->id);
-            glEnable(GL_BLEND);
-            glBlendEquation(GL_FUNC_ADD);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            Vec2 off = canvas.offset();
-            float sc = canvas.scale();
-            glUniform3f(cp->loc("u_xf"), sc, off.x, off.y);
-            glUniform2f(cp->loc("u_win"), float(w), float(h));
-            glUniform1f(cp->loc("u_scale"), sc);
-            glUniform1i(cp->loc("u_tex"), 0);
-            glBindVertexArray(I.canvas_vao);
-            glBindBuffer(GL_ARRAY_BUFFER, I.canvas_vbo);
-            const auto& v = canvas.vertices();
-            size_t bytes = v.size() * sizeof(Canvas::Vertex);
-            if (bytes > I.canvas_bytes) {
-                glBufferData(GL_ARRAY_BUFFER, bytes, v.data(), GL_STREAM_DRAW);
-                I.canvas_bytes = bytes;
-            } else {
-                glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, v.data());
-            }
-            const GLsizei st = sizeof(Canvas::Vertex);
-            const int sizes[5] = {2, 2, 4, 4, 3};
-            size_t off2 = 0;
-            for (int k = 0; k < 5; ++k) {
-                glEnableVertexAttribArray(k);
-                glVertexAttribPointer(k, sizes[k], GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(off2 * sizeof(float)));
-                off2 += sizes[k];
-            }
-            glActiveTexture(GL_TEXTURE0);
-            for (auto& b : canvas.batches()) {
-                glBindTexture(GL_TEXTURE_2D, texture_id(b.texture, I.white_tex));
-                glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
-            }
-            glDisable(GL_BLEND);
-        }
-    }
+    I.opaque_pass(*cam);
+    I.sky_pass(env);
+    I.transparent_pass();
+    I.post_pass(env);
+    I.canvas_pass(canvas);
     glBindVertexArray(0);
 
     if (to_target) {
@@ -1160,6 +1417,7 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    I.stats = nullptr;
 }
 
 void Renderer::finish() {

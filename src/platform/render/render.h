@@ -1,4 +1,5 @@
 // The forward renderer: shadow map, lit and unlit materials, sky, fog, glow, tone mapping, canvas, read-back.
+// A frame is drawn in passes: shadow, opaque, sky, transparent, post (glow and tone mapping), canvas.
 #pragma once
 
 #include <memory>
@@ -39,9 +40,12 @@ public:
     bool save_png(const std::string& path) const;
 
     // Compiles the programs a material needs (and its next passes) before they are first drawn:
-    // on meshes (skinned or not) or on particle quads. Returns how many programs were new.
+    // on meshes (skinned or not) or on particle quads, for the lighting of the last drawn frame (sun,
+    // shadows, fog, panorama sky; without omni lights and with as many as that frame had). Returns how
+    // many programs were new. Drawing the material where it will be lit warms exactly what it needs.
     int warm(const Material& m, bool skinned = false, bool particles = false);
-    // The text key of the program that draws `m` in the given pass.
+    // The text key of the program that draws `m` in the given pass: the material's part, to which the
+    // frame's lighting adds its switches (",SUN,SHADOWS,FOG,OMNI_2" ...).
     static std::string program_key(const Material& m, bool skinned, bool shadow_pass, bool particles);
     ProgramCache& programs();
     size_t program_count() const;

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+// Sky light for lit surfaces: the panorama or the gradient, chosen when the program is built.
 static const char* SKY_FUNCS = R"(
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_hor;
@@ -12,32 +13,22 @@ uniform vec3 u_gnd_hor;
 uniform vec3 u_gnd_bot;
 uniform float u_sky_curve;
 uniform float u_sky_energy;
-uniform int u_sky_pano;
-uniform sampler2D u_panorama;
 const float PI = 3.14159265;
+#ifdef SKY_PANO
+uniform sampler2D u_panorama;
 vec2 pano_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
 }
-// Gradient sky without the curve: what reflections and ambient light need.
-vec3 sky_soft(vec3 d, float lod) {
-    if (u_sky_pano == 1) {
-        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * u_sky_energy;
-    }
-    vec3 c = d.y >= 0.0 ? mix(u_sky_hor, u_sky_top, sqrt(clamp(d.y, 0.0, 1.0))) : mix(u_gnd_hor, u_gnd_bot, sqrt(clamp(-d.y, 0.0, 1.0)));
-    return c * u_sky_energy;
+vec3 sky_at(vec3 d, float lod) { return textureLod(u_panorama, pano_uv(d), lod).rgb * u_sky_energy; }
+vec3 sky_soft(vec3 d, float lod) { return sky_at(d, lod); }
+#else
+uniform vec3 u_view_up;  // the world's up axis in view space
+// Gradient sky without the curve at the height y of a unit direction: what reflections need.
+vec3 sky_soft_y(float y) {
+    float t = sqrt(min(abs(y), 1.0));
+    return (y >= 0.0 ? mix(u_sky_hor, u_sky_top, t) : mix(u_gnd_hor, u_gnd_bot, t)) * u_sky_energy;
 }
-vec3 sky_at(vec3 d, float lod) {
-    if (u_sky_pano == 1) {
-        vec3 c = textureLod(u_panorama, pano_uv(d), lod).rgb;
-        return c * u_sky_energy;
-    }
-    float e = 1.0 / max(u_sky_curve, 0.01);
-    vec3 c;
-    if (d.y >= 0.0) c = mix(u_sky_hor, u_sky_top, 1.0 - pow(1.0 - clamp(d.y, 0.0, 1.0), e));
-    else c = mix(u_gnd_hor, u_gnd_bot, 1.0 - pow(1.0 - clamp(-d.y, 0.0, 1.0), e));
-    return c * u_sky_energy;
-}
+#endif
 )";
 
 std::string standard_vertex_source(const std::string& defines, const Shader* custom) {
@@ -71,7 +62,9 @@ out vec4 v_color;
 out vec2 v_uv;
 out vec2 v_uv2;
 out vec3 v_world;
+#ifdef SHADOWS
 out vec4 v_shadow;
+#endif
 #ifdef NORMAL_MAP
 out vec3 v_tangent;
 out vec3 v_bitangent;
@@ -153,9 +146,11 @@ void main() {
     v_uv = uv;
     v_uv2 = uv2;
     v_world = (u_inv_view * vp).xyz;
+#ifdef SHADOWS
     // Receivers look up the map a little off their surface: no acne on faces that graze the sun.
     vec3 wn = normalize(mat3(u_inv_view) * v_normal);
     v_shadow = u_shadow_mat * vec4(v_world + wn * u_shadow_bias, 1.0);
+#endif
     gl_Position = u_proj * vp;
 }
 )";
@@ -172,7 +167,9 @@ in vec4 v_color;
 in vec2 v_uv;
 in vec2 v_uv2;
 in vec3 v_world;
+#ifdef SHADOWS
 in vec4 v_shadow;
+#endif
 #ifdef NORMAL_MAP
 in vec3 v_tangent;
 in vec3 v_bitangent;
@@ -209,17 +206,28 @@ uniform sampler2D u_emission_tex;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform int u_sun_on;
-uniform int u_shadow_on;
+#ifdef SHADOWS
 uniform sampler2DShadow u_shadow_map;
-uniform float u_shadow_texel;
-uniform int u_omni_count;
-uniform vec4 u_omni_pos[8];
-uniform vec4 u_omni_color[8];
+#endif
+// Omni lights come in slots of 1, 2, 4 or 8 (OMNI_1 ... OMNI_8), unrolled with constant indices: a loop
+// over a uniform count costs the software rasteriser several times as much. Spare slots are black.
+#if defined(OMNI_8)
+#define OMNI_N 8
+#elif defined(OMNI_4)
+#define OMNI_N 4
+#elif defined(OMNI_2)
+#define OMNI_N 2
+#elif defined(OMNI_1)
+#define OMNI_N 1
+#endif
+#ifdef OMNI_N
+uniform vec4 u_omni_pos[OMNI_N];    // view-space position, 1 / range
+uniform vec4 u_omni_color[OMNI_N];  // colour times energy, falloff exponent
+#endif
 uniform float u_ambient;
 uniform float u_reflect;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
-uniform int u_fog_on;
 uniform mat4 u_inv_view;
 uniform vec2 u_screen;
 uniform float TIME;
@@ -257,30 +265,53 @@ vec4 FRAGCOORD;
     if (custom) s += custom->uniforms + "\nvoid user_fragment() {\n" + custom->fragment + "\n}\n";
     s += R"(
 #endif
+#ifdef SHADOWS
 float shadow_at(vec4 sc) {
-    vec3 p = sc.xyz / sc.w * 0.5 + 0.5;
+    // The shadow matrix maps straight to map coordinates (0..1) and is orthographic: no divide.
+    vec3 p = sc.xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Linear filtering on the depth map compares four texels at once.
     return texture(u_shadow_map, p);
 }
-float ggx(float nh, float a) {
-    float a2 = a * a;
-    float d = nh * nh * (a2 - 1.0) + 1.0;
-    return a2 / (PI * d * d);
-}
-vec3 light_term(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diff, vec3 f0, float rough) {
-    float nl = max(dot(n, l), 0.0);
-    if (nl <= 0.0) return vec3(0.0);
-    vec3 h = normalize(l + v);
-    float nh = max(dot(n, h), 0.0), nv = max(dot(n, v), 1e-3), vh = max(dot(v, h), 0.0);
-    float a = max(rough * rough, 0.02);
-    float k = a * 0.5;
-    float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+#endif
+// What every light needs of the surface, worked out once per pixel rather than once per light, and the
+// light gathered so far in three sums that the surface colours multiply once at the end.
+struct Surface {
+    vec3 n, v;
+    float a2;     // GGX alpha squared
+    float k, k1;  // Smith-Schlick k and 1 - k
+    float vis_v;  // the view half of the visibility term
+    vec3 diffuse;    // radiance * (N.L) * (1 - Fresnel weight): times albedo * (1 - F0)
+    vec3 specular;   // radiance * (N.L) * highlight: times F0
+    vec3 grazing;    // radiance * (N.L) * highlight * Fresnel weight: times 1 - F0
+};
+// One light: GGX highlight with Schlick's Fresnel over Lambert diffuse (the PIs cancel). With F the
+// Fresnel colour F0 + (1 - F0) w, diffuse * (1 - F) + highlight * F splits into the three sums.
+void add_light(inout Surface s, vec3 l, vec3 radiance) {
+    float nl = max(dot(s.n, l), 0.0);
+    vec3 h = normalize(l + s.v);
+    float nh = max(dot(s.n, h), 0.0), vh = max(dot(s.v, h), 0.0);
+    float d = nh * nh * (s.a2 - 1.0) + 1.0;
+    float spec = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
     float fv = 1.0 - vh, fv2 = fv * fv;
-    vec3 f = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
-    vec3 highlight = f * ggx(nh, a) * vis;
-    return (diff / PI * (1.0 - f) + highlight) * radiance * nl * PI;
+    float w = fv2 * fv2 * fv;
+    s.diffuse += radiance * (nl * (1.0 - w));
+    s.specular += radiance * (nl * spec);
+    s.grazing += radiance * (nl * spec * w);
 }
+#ifdef OMNI_N
+void add_omni(inout Surface s, int i) {
+    vec3 d = u_omni_pos[i].xyz - v_pos_view;
+    float inv = inversesqrt(max(dot(d, d), 1e-8));
+    float x = max(1.0 - dot(d, d) * inv * u_omni_pos[i].w, 0.0);
+#ifdef OMNI_LINEAR
+    float att = x;  // every light of this draw fades linearly (exponent 1): no power
+#else
+    float att = x > 0.0 ? pow(x, u_omni_color[i].w) : 0.0;
+#endif
+    add_light(s, d * inv, u_omni_color[i].rgb * att);
+}
+#endif
 void main() {
     vec4 base = u_albedo;
 #ifdef VERTEX_COLOR
@@ -367,41 +398,73 @@ void main() {
     vec3 v = normalize(-v_pos_view);
     vec3 f0 = mix(vec3(0.08 * specular_level), albedo, metal);
     vec3 diff = albedo * (1.0 - metal);
+    Surface surf;
+    surf.n = n;
+    surf.v = v;
+    surf.diffuse = surf.specular = surf.grazing = vec3(0.0);
+    float a = max(rough * rough, 0.02);
+    surf.a2 = a * a;
+    surf.k = a * 0.5;
+    surf.k1 = 1.0 - surf.k;
+    surf.vis_v = max(dot(n, v), 1e-3) * surf.k1 + surf.k;
     col = vec3(0.0);
-    if (u_sun_on == 1) {
-        float sh = u_shadow_on == 1 ? shadow_at(v_shadow) : 1.0;
-        col += light_term(n, v, u_sun_dir, u_sun_color * sh, diff, f0, rough);
-    }
-    for (int i = 0; i < 8; ++i) {
-        if (i >= u_omni_count) break;
-        vec3 d = u_omni_pos[i].xyz - v_pos_view;
-        float dist = length(d);
-        float range = u_omni_pos[i].w;
-        if (dist >= range) continue;
-        float att = pow(max(1.0 - dist / range, 0.0), u_omni_color[i].w);
-        col += light_term(n, v, d / max(dist, 1e-4), u_omni_color[i].rgb * att, diff, f0, rough);
-    }
+#ifdef SUN
+    // Objects off the sun's layers get no sun (u_sun_on 0): the colour goes to zero instead of branching.
+#ifdef SHADOWS
+    float sh = shadow_at(v_shadow);
+#else
+    float sh = 1.0;
+#endif
+    add_light(surf, u_sun_dir, u_sun_color * (sh * float(u_sun_on)));
+#endif
+#ifdef OMNI_N
+    add_omni(surf, 0);
+#if OMNI_N > 1
+    add_omni(surf, 1);
+#endif
+#if OMNI_N > 2
+    add_omni(surf, 2);
+    add_omni(surf, 3);
+#endif
+#if OMNI_N > 4
+    add_omni(surf, 4);
+    add_omni(surf, 5);
+    add_omni(surf, 6);
+    add_omni(surf, 7);
+#endif
+#endif
+    col = (1.0 - f0) * (diff * surf.diffuse + surf.grazing) + f0 * surf.specular;
+#ifdef SKY_PANO
     vec3 nw = normalize(mat3(u_inv_view) * n);
     vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
-    vec3 amb;
-    if (u_sky_pano == 1) amb = sky_at(nw, 6.0);
-    else amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), nw.y * 0.5 + 0.5) * u_sky_energy;
+    vec3 amb = sky_at(nw, 6.0);
+    vec3 refl = sky_soft(rw, rough * 7.0);
+#else
+    // The gradient only needs the heights of the normal and of the mirror ray in the world.
+    float ny = dot(n, u_view_up);
+    vec3 amb = mix(mix(u_gnd_bot, u_gnd_hor, 0.5), mix(u_sky_hor, u_sky_top, 0.5), ny * 0.5 + 0.5) * u_sky_energy;
+    vec3 refl = sky_soft_y(dot(reflect(-v, n), u_view_up));
+#endif
     amb *= u_ambient;
     float nv = max(dot(n, v), 0.0);
     float fn = 1.0 - nv, fn2 = fn * fn;
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * (fn2 * fn2 * fn);
-    vec3 refl = sky_soft(rw, rough * 7.0) * u_reflect * (1.0 - rough * 0.7);
+    refl *= u_reflect * (1.0 - rough * 0.7);
     col += (diff * amb * (1.0 - fr) + refl * fr) * ao + emission;
 #ifdef RIM
     float rim_light = pow(max(0.0, 1.0 - nv), max(0.0, (1.0 - rough) * 16.0));
-    vec3 rim_src = (u_sun_on == 1 ? u_sun_color : vec3(0.0)) + amb;
+#ifdef SUN
+    vec3 rim_src = u_sun_color * float(u_sun_on) + amb;
+#else
+    vec3 rim_src = amb;
+#endif
     col += rim_light * u_rim * mix(vec3(1.0), albedo, u_rim_tint) * rim_src;
 #endif
 #endif
-    if (u_fog_on == 1) {
-        float fd = length(v_pos_view) * u_fog_density;
-        col = mix(col, u_fog_color, 1.0 - exp(-fd * fd));
-    }
+#ifdef FOG
+    // Exponential squared in the distance: exp(-(d * density)^2), no square root.
+    col = mix(col, u_fog_color, 1.0 - exp(-dot(v_pos_view, v_pos_view) * (u_fog_density * u_fog_density)));
+#endif
     o_color = vec4(col, alpha);
 }
 )";
@@ -420,6 +483,26 @@ void main() {
 )";
 }
 
+std::string tile_vertex_source() {
+    return R"(
+out vec2 v_uv;
+uniform sampler2D u_mask;
+uniform vec2 u_tile_ndc;  // a tile's size in clip space
+uniform ivec2 u_tiles;    // tiles across and down
+uniform float u_want;     // 1: the tiles the glow reaches, 0: the others
+const ivec2 CORNERS[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+void main() {
+    int tile = gl_VertexID / 6;
+    ivec2 t = ivec2(tile - (tile / u_tiles.x) * u_tiles.x, tile / u_tiles.x);
+    vec2 p = min(vec2(t + CORNERS[gl_VertexID - tile * 6]) * u_tile_ndc - 1.0, vec2(1.0));
+    // A tile of the other set folds to a point and draws nothing.
+    if ((texelFetch(u_mask, t, 0).r > 0.5) != (u_want > 0.5)) p = vec2(-2.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
 std::string sky_vertex_source() {
     return R"(
 out vec3 v_dir;
@@ -434,18 +517,33 @@ void main() {
 )";
 }
 
-std::string sky_fragment_source() {
-    std::string s = R"(
+std::string sky_fragment_source(bool panorama) {
+    // Fog and sky energy are folded into the colours (and the panorama's gain) on the CPU.
+    std::string s = panorama ? "#define SKY_PANO\n" : "";
+    s += R"(
 in vec3 v_dir;
 layout(location = 0) out vec4 o_color;
-uniform vec3 u_fog_color;
-uniform float u_fog_sky;
-)";
-    s += SKY_FUNCS;
-    s += R"(
+#ifdef SKY_PANO
+uniform sampler2D u_panorama;
+uniform float u_pano_gain;
+uniform vec3 u_fog_add;
+const float PI = 3.14159265;
+#else
+uniform vec3 u_top, u_hor, u_ghor, u_gbot;  // zenith, horizon, ground at the horizon, nadir
+uniform float u_curve_exp;
+#endif
 void main() {
-    vec3 c = sky_at(normalize(v_dir), 0.0);
-    o_color = vec4(mix(c, u_fog_color, u_fog_sky), 1.0);
+#ifdef SKY_PANO
+    vec3 d = normalize(v_dir);
+    vec2 uv = vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
+    o_color = vec4(textureLod(u_panorama, uv, 0.0).rgb * u_pano_gain + u_fog_add, 1.0);
+#else
+    // Only the height of the view ray matters; one curve serves above and below the horizon.
+    float y = v_dir.y * inversesqrt(dot(v_dir, v_dir));
+    float t = 1.0 - pow(1.0 - min(abs(y), 1.0), u_curve_exp);
+    vec3 c = y >= 0.0 ? mix(u_hor, u_top, t) : mix(u_ghor, u_gbot, t);
+    o_color = vec4(c, 1.0);
+#endif
 }
 )";
     return s;
@@ -481,15 +579,37 @@ void main() {
 )";
 }
 
-std::string tonemap_fragment_source() {
+std::string glow_mask_fragment_source() {
     return R"(
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_tile_texels;  // glow texels a tile spans
+uniform ivec2 u_glow_size;
+void main() {
+    // Every glow texel that a pixel of this tile filters from, one texel of margin round the tile.
+    ivec2 t = ivec2(gl_FragCoord.xy);
+    ivec2 lo = max(ivec2(floor(vec2(t) * u_tile_texels)) - 1, ivec2(0));
+    ivec2 hi = min(ivec2(ceil(vec2(t + 1) * u_tile_texels)) + 1, u_glow_size - 1);
+    float m = 0.0;
+    for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) m = max(m, dot(texelFetch(u_src, ivec2(x, y), 0).rgb, vec3(1.0)));
+    o_color = vec4(m > 0.0 ? 1.0 : 0.0);
+}
+)";
+}
+
+std::string tonemap_fragment_source(int tonemap, bool glow, bool same_size) {
+    std::string s;
+    static const char* CURVES[4] = {"TONEMAP_LINEAR", "TONEMAP_REINHARD", "TONEMAP_FILMIC", "TONEMAP_ACES"};
+    s += std::string("#define ") + CURVES[tonemap >= 0 && tonemap < 4 ? tonemap : 0] + "\n";
+    if (glow) s += "#define GLOW\n";
+    if (same_size) s += "#define FETCH\n";
+    s += R"(
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_glow;
-uniform int u_glow_on;
 uniform float u_glow_intensity;
-uniform int u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
 uniform float u_hable_white;
@@ -499,21 +619,34 @@ vec3 hable(vec3 x) {
 }
 vec3 to_srgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    // The sRGB curve fitted on the square and fourth roots (a quarter of an 8-bit step off at most)
+    // instead of a power.
+    vec3 s1 = sqrt(c), s2 = sqrt(s1);
+    vec3 curve = 0.816395570 * s1 + 0.312950499 * s2 - 0.0496081829 * c - 0.0801231194;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 void main() {
+#ifdef FETCH
+    // The picture is as large as the target: one texel per pixel, no filtering.
+    vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 c = texture(u_hdr, v_uv).rgb;
-    if (u_glow_on == 1) c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+#endif
+#ifdef GLOW
+    c += texture(u_glow, v_uv).rgb * u_glow_intensity;
+#endif
     c *= u_exposure;
-    if (u_tonemap == 1) c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
-    else if (u_tonemap == 2) {
-        c = hable(c * 2.0) / u_hable_white;
-    } else if (u_tonemap == 3) {
-        c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    }
+#if defined(TONEMAP_REINHARD)
+    c = c / (1.0 + c) * (1.0 + c / (u_white * u_white));
+#elif defined(TONEMAP_FILMIC)
+    c = hable(c * 2.0) * u_hable_white;  // the white point's reciprocal
+#elif defined(TONEMAP_ACES)
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+#endif
     o_color = vec4(to_srgb(c), 1.0);
 }
 )";
+    return s;
 }
 
 std::string canvas_vertex_source() {
