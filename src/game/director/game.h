@@ -415,7 +415,6 @@ private:
     bool _nav_gate(const InputEvent& ev);
     bool _is_nav_dir(const InputEvent& ev) const;
     MenuFlags _menu_flags(const InputEvent& ev) const;
-    void _menus_frame(double delta, double real);
     void _title_input(const MenuFlags& f);
     void _results_input(const InputEvent& ev, const MenuFlags& f);
     void _overlay_input(const MenuFlags& f);
