@@ -8,6 +8,7 @@
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/sound/sfx.h"
+#include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
@@ -40,6 +41,7 @@ int run_game(const std::vector<std::string>& args) {
     GameServices services;
     services.hud = [] { return std::make_unique<Hud>(); };
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
+    services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();

@@ -329,6 +329,7 @@ void Game::_replace_match(std::unique_ptr<Match> next) {
     // The per-fighter tables belong to the match they were filled from.
     prev_pos.clear();
     jolt.clear();
+    bench_dt_.clear();
     session_.reset();
     session = nullptr;
     match_ = std::move(next);
@@ -547,13 +548,16 @@ void Game::_physics_body() {
     Prof::add("game.physics(sim+events)", t0);
 }
 
-void Game::_process_frame(double) {
+void Game::_process_frame(double delta) {
     // The UI scale follows the window's size.
     const Size2i size = app->backend().drawable_size();
     if (!(size == last_size_)) {
         last_size_ = size;
         if (settings) settings->apply_ui(*this);
     }
+    const int64_t t0 = Prof::t();
+    _frame_step(delta);
+    Prof::add("game.process(total)", t0);
 }
 
 // ---------------------------------------------------------------- input
@@ -658,6 +662,9 @@ void Game::_crack(Vec3 position, bool wall) {
 
 void Game::_on_event(const FightEvent& e) {
     if (vfx) vfx->on_event(e, m);
+    // The last knockout of an offline fight plays out in slow motion.
+    if (e.type() == EventType::ko && e.flag("final") && mode != "online" && mode != "spectate")
+        app->time_scale = JUICE.at("ko_slowmo");
 }
 void Game::_begin_intro(int64_t side) {}
 bool Game::_soul_attach(int64_t bits0) { return false; }
@@ -671,6 +678,16 @@ void Game::_begin_seal() {}
 void Game::_results() {}
 void Game::_online_physics() {}
 std::string Game::skin_for(int64_t side, const std::string& fid) const { return ""; }
+void Game::_nav_tick(double real) {}
+void Game::_trail_screen() {}
+void Game::_showcase(double delta) {}
+void Game::_round_tick(double real) {}
+void Game::_seal_tick(double real) {}
+void Game::_finish_tick(double real) {}
+void Game::_cine_tick(double real) {}
+void Game::_camera(double real) {}
+void Game::_shots() {}
+void Game::_shards(const Fighter& f, const std::string& zone) {}
 
 std::vector<std::string> Game::_cpu_team(int64_t n, const std::vector<std::string>& avoid) {
     if (n < 0) n = team_size();

@@ -76,6 +76,16 @@ struct Vec2d {
     bool operator==(const Vec2d&) const = default;
 };
 
+// A hit jolt of a fighter view: its amplitude in metres and the seconds it has left. A new jolt of
+// some amplitude runs the whole jolt time.
+struct Jolt {
+    double amp = 0.0;
+    double t = 0.0;
+    Jolt() = default;
+    Jolt(double amplitude, double seconds = 0.16) : amp(amplitude), t(seconds) {}
+    bool operator==(const Jolt&) const = default;
+};
+
 // Per-fighter tables key by side, then team index, so a replaced match never meets stale entries.
 struct FighterKey {
     int64_t side = 0;
@@ -107,6 +117,9 @@ public:
     static constexpr double POP_SEC = 0.9;
     static constexpr double SMOOTH_FPS = 72.0;
     static constexpr double SMOOTH_MAX_STEP = 0.5;
+    static constexpr double JOLT_TIME = 0.16;
+    // The final knockout's slow motion ("ko_slowmo").
+    static inline const std::map<std::string, double, std::less<>> JUICE = {{"ko_slowmo", 0.35}};
     static constexpr double NAV_DELAY = 0.42;
     static constexpr double NAV_EVERY = 0.14;
     static constexpr int CTL_ROWS = 12;
@@ -165,11 +178,15 @@ public:
     Camera* cam = nullptr;
     double cam_x = 0.0, cam_goal = 0.0, cam_z = 6.2, z_goal = 6.2;
     double shake = 0.0, last_shake = 0.0;
-    std::map<FighterKey, double> jolt;
+    std::map<FighterKey, Jolt> jolt;
     std::map<FighterKey, Vec2d> prev_pos;
     double frame_ema = 1.0 / 60.0;
     bool smooth_on = false;
     int64_t bench_tick = 0;
+    // Read by the skinned model views before their sync: the fraction between the last two ticks at
+    // which this frame is drawn (-1 for none), and the match frame.
+    double smooth_alpha = -1.0;
+    int64_t sim_frame = 0;
     std::vector<Callout> callouts;
     std::vector<DmgPop> dmg_pops;
     std::string train_adv;
@@ -292,6 +309,16 @@ public:
     // The director's random integer: unsigned, so a modulo never gives a negative index.
     uint32_t _randi() { return rng.next_u32(); }
 
+    // ---- the rendered frame (game_frame.cpp) ----
+    // One rendered frame with the platform's frame delta (scaled by the global time scale).
+    void _frame_step(double delta);
+    // Syncs every view of the current match with the scaled step (0 while paused).
+    void _sync(double delta);
+    // The share of the tick this frame is drawn at: frac_override when set, else the platform's.
+    double _frac() const;
+    // The frame's real seconds: delta / the global time scale (never less than 0.01).
+    double _real(double delta) const;
+
     // ---- hooks into later work (signatures fixed; they do nothing yet) ----
     void _on_event(const FightEvent& e);
     void _begin_intro(int64_t side);
@@ -313,6 +340,17 @@ public:
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
               const std::string& sub = "");
     bool _is_pause(const InputEvent& ev) const;
+    // Rendered-frame steps of the screens, the menus and the camera.
+    void _nav_tick(double real);
+    void _trail_screen();
+    void _showcase(double delta);
+    void _round_tick(double real);
+    void _seal_tick(double real);
+    void _finish_tick(double real);
+    void _cine_tick(double real);
+    void _camera(double real);
+    void _shots();
+    void _shards(const Fighter& f, const std::string& zone);
 
     // Every field of the director's published state as JSON (keys sorted); `names` picks some, empty = all.
     Json dump(const std::vector<std::string>& names = {}) const;
@@ -337,6 +375,8 @@ private:
     void _note(const char* op, Json args = Json::array());
     void _replace_match(std::unique_ptr<Match> next);
     std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
+    // The unsynced step of benched views that keep no such value of their own (stand-ins).
+    std::map<FighterKey, double> bench_dt_;
 
     std::unique_ptr<Match> match_;
     std::unique_ptr<Session> session_;

@@ -85,7 +85,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["shake"] = shake;
     j["last_shake"] = last_shake;
     Json jo = Json::object();
-    for (const auto& [k, v] : jolt) jo[key_text(k)] = v;
+    for (const auto& [k, v] : jolt) jo[key_text(k)] = Json::array({v.amp, v.t});
     j["jolt"] = jo;
     Json pp = Json::object();
     for (const auto& [k, v] : prev_pos) pp[key_text(k)] = Json::array({v.x, v.y});
