@@ -169,7 +169,10 @@ void Game::_present_hit(const FightEvent& e) {
     // 13.
     if (sfx && e.flag("stage_up") && e.integer("stage") >= 3) sfx->play("crack", 1.2);
     // 14.
-    if (mode == "trials") _trial_hit(e);
+    if (mode == "trials") {
+        _note("trial_hit");
+        _trial_hit(e);
+    }
 }
 
 void Game::_on_event(const FightEvent& e) {
@@ -284,7 +287,10 @@ void Game::_on_event(const FightEvent& e) {
         case EventType::string:
             play("tick", 1.4, -6);
             _callout(upper(e.text("name")), s, 1.4, with_side("str", side));
-            if (mode == "trials") _trial_string(e);
+            if (mode == "trials") {
+                _note("trial_string");
+                _trial_string(e);
+            }
             break;
         case EventType::grab:
             voice(actor_id, "heavy");
