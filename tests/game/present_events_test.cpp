@@ -11,6 +11,8 @@
 
 #include "game/director/settings.h"
 #include "platform/app/app.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
 #include "present_fixture.h"
 #include "sim/moves.h"
 
@@ -444,4 +446,72 @@ TEST(PresentEvents, SparksBurstOnceAndAreFreedInRealTime) {
     EXPECT_EQ(bursts(), 2);
     for (int i = 0; i < 3; ++i) rig.app.step(App::TICK);
     EXPECT_EQ(bursts(), 0);
+}
+
+TEST(PresentBursts, SparksAndShardsAreOneShotEmittersOfTheirOwn) {
+    PresentRig rig;
+    Game& g = *rig.game;
+    const auto last = [&](const char* name) -> Particles* {
+        Particles* p = nullptr;
+        for (const auto& c : g.children())
+            if (c->name == name) p = dynamic_cast<Particles*>(c.get());
+        return p;
+    };
+    g._sparks({0.5f, 1.2f, 0.3f}, Color(1.f, 0.85f, 0.35f), 0, 1.5);
+    Particles* s = last("sparks");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->amount, 1) << "at least one particle";
+    EXPECT_TRUE(s->one_shot);
+    EXPECT_FLOAT_EQ(s->explosiveness, 1.f);
+    EXPECT_FLOAT_EQ(s->lifetime, 0.4f);
+    EXPECT_FLOAT_EQ(s->spread, 180.f);
+    EXPECT_FLOAT_EQ(s->velocity_min, 3.f);
+    EXPECT_FLOAT_EQ(s->velocity_max, 9.f);
+    EXPECT_FLOAT_EQ(s->gravity.y, -9.f);
+    EXPECT_FLOAT_EQ(s->scale_min, 0.5f);
+    EXPECT_FLOAT_EQ(s->scale_max, 1.2f);
+    auto* sm = dynamic_cast<StandardMaterial*>(s->material.get());
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->unshaded);
+    EXPECT_EQ(sm->albedo, Color(1.f, 0.85f, 0.35f));
+
+    // Shards fly from the zone's height with a crack, in the fighter's colour lightened by 0.3.
+    rig.log->clear();
+    g._shards(rig.f(0), "head");
+    EXPECT_EQ(rig.calls(), (Lines{"game.shards kapi head -2,1.6,0.2", "sfx.play crack 1.5 0"}));
+    Particles* sh = last("shards");
+    ASSERT_NE(sh, nullptr);
+    EXPECT_EQ(sh->amount, 14);
+    EXPECT_FLOAT_EQ(sh->lifetime, 0.9f);
+    EXPECT_FLOAT_EQ(sh->spread, 120.f);
+    EXPECT_FLOAT_EQ(sh->velocity_min, 2.f);
+    EXPECT_FLOAT_EQ(sh->velocity_max, 4.5f);
+    EXPECT_FLOAT_EQ(sh->gravity.y, -12.f);
+    auto* shm = dynamic_cast<StandardMaterial*>(sh->material.get());
+    ASSERT_NE(shm, nullptr);
+    EXPECT_NEAR(shm->albedo.r, 0.951f, 1e-5);
+    EXPECT_NEAR(shm->albedo.g, 0.818f, 1e-5);
+    EXPECT_NEAR(shm->albedo.b, 0.475f, 1e-5);
+    EXPECT_FLOAT_EQ(shm->roughness, 0.4f);
+    for (const auto& [zone, h] : std::vector<std::pair<std::string, double>>{{"torso", 1.2}, {"arms", 1.1}, {"legs", 0.45}}) {
+        g._shards(rig.f(1), zone);
+        EXPECT_FLOAT_EQ(last("shards")->position.y, float(h)) << zone;
+    }
+    // Plain materials are made once per colour and roughness.
+    EXPECT_EQ(g._mat(Color(0.2f, 0.3f, 0.4f)), g._mat(Color(0.2f, 0.3f, 0.4f), 0.85));
+    EXPECT_NE(g._mat(Color(0.2f, 0.3f, 0.4f)), g._mat(Color(0.2f, 0.3f, 0.4f), 0.4));
+
+    // Shards outlive sparks: freed after 1.5 s of real time.
+    for (int i = 0; i < 80; ++i) rig.app.step(App::TICK);
+    EXPECT_EQ(last("sparks"), nullptr);
+    EXPECT_NE(last("shards"), nullptr);
+    for (int i = 0; i < 12; ++i) rig.app.step(App::TICK);
+    EXPECT_EQ(last("shards"), nullptr);
+}
+
+TEST(PresentBursts, ACrackDamagesTheArenaAsEarth) {
+    PresentRig rig;
+    rig.game->_crack({1.f, 0.013f, 0.f}, false);
+    rig.game->_crack({-6.9f, 1.f, 0.f}, true);
+    EXPECT_EQ(rig.calls(), (Lines{"stage.damage earth 1,0.013,0 0.8 floor", "stage.damage earth -6.9,1,0 0.8 wall"}));
 }
