@@ -1,5 +1,6 @@
-// Rollback costs: snapshot save, restore and checksum of a 2-against-2 match in mid-fight, and a
-// full 8-frame rollback (restore, 8 steps, 8 snapshots), the worst a tick can ask for.
+// Rollback costs: snapshot save, restore and checksum of a 2-against-2 match in mid-fight, one step,
+// and a full 8-frame rollback (restore, 8 steps, 8 snapshots, and with the checksum of the frame
+// reached), the worst a tick can ask for.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,15 +18,16 @@ using namespace velmora;
 namespace {
 
 struct MidFight {
+    static constexpr size_t RUN = 512;      // input pairs recorded after the snapshot point
     Match m;
-    std::vector<std::array<int, 2>> next;   // the 8 input pairs after the snapshot point
+    std::vector<std::array<int, 2>> next;   // the input pairs after the snapshot point
     MidFight() {
         m.setup({"kapi", "bao"}, {"mei", "zui"});
         ScriptedInput p0(17), p1(18);
         // Deep enough into the fight for moves, histories and combos to be under way.
         for (int f = 0; f < 900 && m.phase == Phase::fight; ++f) m.step(p0.bits(m, 0), p1.bits(m, 1));
         Match probe = m;
-        for (int i = 0; i < 8; ++i) {
+        for (size_t i = 0; i < RUN; ++i) {
             next.push_back({p0.bits(probe, 0), p1.bits(probe, 1)});
             probe.step(next.back()[0], next.back()[1]);
         }
@@ -72,15 +74,22 @@ void BM_Checksum(benchmark::State& st) {
 }
 BENCHMARK(BM_Checksum);
 
-// Copies prepared untimed, a batch at a time: a pause and resume per step cost more than the step.
+// One step of the fight as it goes on from the snapshot point. The match goes back to the snapshot,
+// untimed, only every RUN steps, so the timer's pause and resume costs next to nothing per step.
 void BM_Step(benchmark::State& st) {
     const MidFight& f = mid();
-    std::vector<Match> batch(256, f.m);
-    while (st.KeepRunningBatch(int64_t(batch.size()))) {
-        for (Match& m : batch) benchmark::DoNotOptimize(m.step(f.next[0][0], f.next[0][1]));
-        st.PauseTiming();
-        for (Match& m : batch) m = f.m;
-        st.ResumeTiming();
+    Match m = f.m;
+    const Snapshot snap = State::save(m);
+    size_t i = 0;
+    for (auto _ : st) {
+        if (i == MidFight::RUN) {
+            st.PauseTiming();
+            State::load(m, snap);
+            i = 0;
+            st.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(m.step(f.next[i][0], f.next[i][1]));
+        ++i;
     }
 }
 BENCHMARK(BM_Step);
@@ -99,6 +108,24 @@ void BM_Rollback8(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_Rollback8);
+
+// The same, with the checksum of the frame the re-simulation reached (what a session sends and
+// compares).
+void BM_Rollback8Checksum(benchmark::State& st) {
+    const MidFight& f = mid();
+    Match m = f.m;
+    const Snapshot from = State::save(m);
+    std::array<Snapshot, 8> snaps;
+    for (auto _ : st) {
+        State::load(m, from);
+        for (int i = 0; i < 8; ++i) {
+            State::save_into(m, snaps[size_t(i)]);
+            benchmark::DoNotOptimize(m.step(f.next[size_t(i)][0], f.next[size_t(i)][1]));
+        }
+        benchmark::DoNotOptimize(State::checksum(m));
+    }
+}
+BENCHMARK(BM_Rollback8Checksum);
 
 // One fixed tick of both machines of a 2-against-2 round at 100 ms one way with 20 ms jitter and
 // 10 % loss: receive, rollbacks, snapshot, step, send, checksums and pruning, on both sides.

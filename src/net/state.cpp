@@ -36,6 +36,17 @@ void check_refs(const Match& match, R& rec) {
     });
 }
 
+// The canonical bytes of [m, f] at the start of out; returns how many.
+size_t write_state(const Match& match, Bytes& out) {
+    ValueWriter w(out);
+    w.count(2);
+    w.record(match, match);
+    w.count(match.fighter_count());
+    for (const auto& team : match.teams)
+        for (const Fighter& f : team) w.record(f, match);
+    return w.written();
+}
+
 }  // namespace
 
 Snapshot State::save(const Match& match) {
@@ -59,7 +70,7 @@ bool State::load(Match& match, const Snapshot& snap) {
         std::fprintf(stderr, "net/state: fighter count changed\n");
         return false;
     }
-    zip_fields<SNAP>(match, s, [](const auto& f, auto& dst, const auto& src) {
+    zip_fields<SNAP>(match, s, [](const auto&, auto& dst, const auto& src) {
         using T = std::remove_cvref_t<decltype(dst)>;
         if constexpr (std::is_same_v<T, std::array<std::vector<Fighter>, 2>>) {
             // The match keeps its fighter records (and their roster entries and move sets).
@@ -67,29 +78,21 @@ bool State::load(Match& match, const Snapshot& snap) {
                 for (size_t i = 0; i < src[side].size(); ++i)
                     zip_fields<SNAP>(dst[side][i], src[side][i], [](const auto&, auto& d, const auto& v) { d = v; });
         } else {
-            (void)f;
             dst = src;
         }
     });
     return true;
 }
 
-void State::serialise(const Match& match, Bytes& out) {
-    ValueWriter w(out);
-    w.count(2);
-    w.record(match, match);
-    w.count(match.fighter_count());
-    for (const auto& team : match.teams)
-        for (const Fighter& f : team) w.record(f, match);
-}
+void State::serialise(const Match& match, Bytes& out) { out.resize(write_state(match, out)); }
 
 uint32_t State::checksum_snap(const Snapshot& snap) { return checksum(snap.m); }
 
 uint32_t State::checksum(const Match& match) {
     // One buffer kept for the run: a checksum allocates nothing once it has grown.
     static thread_local Bytes buf;
-    serialise(match, buf);
-    return murmur3_32(buf.data(), buf.size());
+    const size_t n = write_state(match, buf);
+    return murmur3_32(buf.data(), n);
 }
 
 // MurmurHash3_x86_32 (Austin Appleby, public domain), read little-endian byte by byte.

@@ -58,7 +58,8 @@ public:
     // How a move reference is written.
     enum MoveTag : uint8_t { NO_MOVE = 0, HOME_KEY = 1, SET_KEY = 2, UNMAPPED = 3 };
 
-    // Writes over `out` from its start; the bytes are final once the writer is gone.
+    // Writes over `out` from its start. `out` keeps its (larger) size: the bytes written are the
+    // first written() ones, so a buffer reused for every checksum is never cleared or shrunk.
     explicit ValueWriter(Bytes& out) : out_(out) {
         using namespace value_writer_detail;
         static_assert(fixed_room<Match>() + fixed_room<Fighter>() + fixed_room<Entity>() <= SLACK);
@@ -66,7 +67,7 @@ public:
         p_ = out_.data();
         end_ = p_ + out_.size();
     }
-    ~ValueWriter() { out_.resize(static_cast<size_t>(p_ - out_.data())); }
+    size_t written() const { return static_cast<size_t>(p_ - out_.data()); }
     ValueWriter(const ValueWriter&) = delete;
     ValueWriter& operator=(const ValueWriter&) = delete;
 

@@ -71,7 +71,19 @@ public:
     void _seq(std::initializer_list<int64_t> words);
 
 private:
+    // What a step of the tick answers when it leaves the tick to the next step (no input word is
+    // negative).
+    static constexpr int64_t GO_ON = -1;
+    struct Look;
     int64_t _pop();
+    int64_t _when_not_free(const Fighter& f, const Fighter& o, int64_t back);
+    void _confirm_hit(const Look& k);
+    int64_t _answer_foe_move(const Look& k);
+    int64_t _heed_projectiles(const Look& k);
+    int64_t _in_the_air(const Look& k);
+    int64_t _call_the_team(const Look& k);
+    int64_t _spend_and_arm(const Look& k);
+    int64_t _neutral(const Look& k);
 };
 
 }  // namespace velmora

@@ -24,7 +24,7 @@ inline constexpr uint8_t STATE = SNAP | HASH | DUMP | PATCH;
 // Metadata and private marks: snapshots carry them and tools see them, but a checksum leaves them out
 // (they may differ between two machines that agree on the fight).
 inline constexpr uint8_t UNHASHED = SNAP | DUMP | PATCH;
-// Shown by the dump only (the frame's events, the team lists as references).
+// Shown by the dump only (the frame's events, which belong to the caller).
 inline constexpr uint8_t DUMP_ONLY = DUMP;
 // Bound at set-up and never changed (the roster entry, the move set): no walker touches it.
 inline constexpr uint8_t FIXED = 0;
@@ -49,7 +49,7 @@ constexpr Field<USE, R, T> field(std::string_view name, T R::*member) {
     return {name, member};
 }
 
-// Fields<R>::TABLE: a tuple of Field<R, ...>, one per member of R in declaration order.
+// Fields<R>::TABLE: a tuple of Field<USE, R, T>, one per member of R in declaration order.
 template <class R>
 struct Fields;
 

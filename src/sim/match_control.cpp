@@ -85,11 +85,11 @@ void Match::_control(int64_t s, int64_t bits) {
     Fighter& o = opp(s);
     using FS = FighterState;
 
-    // 1. History, with the facing held at the start of the frame.
+    // History, with the facing held at the start of the frame.
     int64_t num = numpad(bits, f.facing);
     f.hist.push_drop_oldest(num);
 
-    // 2-3. Presses and the buffer.
+    // Presses and the buffer.
     const int64_t fresh = bits & ~f.prev_bits;
     int64_t pressed = fresh;
     f.prev_bits = bits;
@@ -104,14 +104,14 @@ void Match::_control(int64_t s, int64_t bits) {
     }
     auto unbuffer = [&](int64_t b) { f.buf &= ~b; };
 
-    // 4. Block flags.
+    // Block flags.
     const bool back = num == 4 || num == 1;
     f.blocking = back && (f.can_act() || f.state == FS::blockstun);
     f.block_low = num == 1;
     f.back_t = back ? f.back_t + 1 : 0;
     if (f.jg > 0) f.jg -= 1;
 
-    // 5. Guard counter out of blockstun.
+    // Guard counter out of blockstun.
     if (f.state == FS::blockstun && (pressed & HP) && (num == 6 || num == 3) && (f.jg > 0 || chi[s] >= GC_COST)) {
         if (f.jg <= 0) chi[s] -= GC_COST;
         const MoveRecord* gc = guard_counter(f);
@@ -126,7 +126,7 @@ void Match::_control(int64_t s, int64_t bits) {
         return;
     }
 
-    // 6. Held: maybe break the hold.
+    // Held: maybe break the hold.
     if (f.state == FS::held) {
         if (o.state == FS::grapple && o.grip && o.grip->is_tech() && f.hold_t <= Moves::TECH_FRAMES &&
             chord(pressed, bits, LP | MP))
@@ -134,7 +134,7 @@ void Match::_control(int64_t s, int64_t bits) {
         return;
     }
 
-    // 7. Tech roll out of a fresh knockdown.
+    // Tech roll out of a fresh knockdown.
     if (f.state == FS::kd && f.grounded() && f.st_t <= TECH_WINDOW && f.stun > TECH_RISE && !f.otg &&
         (pressed & ATTACKS)) {
         f.stun = TECH_RISE;
@@ -144,7 +144,7 @@ void Match::_control(int64_t s, int64_t bits) {
         return;
     }
 
-    // 8. States that take no input.
+    // States that take no input.
     switch (f.state) {
         case FS::hitstun: case FS::kd: case FS::exhausted: case FS::tagin:
         case FS::blockstun: case FS::grapple: case FS::land:
@@ -152,7 +152,7 @@ void Match::_control(int64_t s, int64_t bits) {
         default: break;
     }
 
-    // 9. Turning toward the opponent, and picking up a dropped weapon.
+    // Turning toward the opponent, and picking up a dropped weapon.
     if (f.can_act() && f.grounded()) {
         f.facing = o.x >= f.x ? 1 : -1;
         num = numpad(bits, f.facing);
@@ -162,7 +162,7 @@ void Match::_control(int64_t s, int64_t bits) {
         }
     }
 
-    // 10. Tag.
+    // Tag.
     if ((pressed & TAG) && f.can_act() && tag_cd[s] == 0) {
         int64_t mate = next_mate(s);
         if (mate >= 0) {
@@ -171,10 +171,10 @@ void Match::_control(int64_t s, int64_t bits) {
         }
     }
 
-    // 11. Assist (the control step goes on).
+    // Assist (the control step goes on).
     if ((pressed & AS) && assist_cd[s] == 0 && f.state != FS::attack && next_mate(s) >= 0) _assist(s);
 
-    // 12. Weapon chord: draw or sheathe.
+    // Weapon chord: draw or sheathe.
     if (chord(pressed, bits, ST | HP, LP | MP | SP)) {
         unbuffer(ST | HP);
         if (f.weapon == WeaponState::drawn && f.can_act()) {
@@ -190,7 +190,7 @@ void Match::_control(int64_t s, int64_t bits) {
         return;
     }
 
-    // 13. Stance switch, also as a cancel of a move that connected.
+    // Stance switch, also as a cancel of a move that connected.
     if (pressed & ST) {
         bool cancel = false;
         if (f.state == FS::attack && f.contact && f.move) {
@@ -207,13 +207,13 @@ void Match::_control(int64_t s, int64_t bits) {
         }
     }
 
-    // 14. Evolution.
+    // Evolution.
     if (chord(pressed, bits, SP | MP | HP) && chi[s] >= CHI_MAX - 0.01 && f.evolved == 0 && f.can_act()) {
         _evolve(s);
         return;
     }
 
-    // 15. Attacks.
+    // Attacks.
     if (pressed & ATTACKS) {
         const MoveRecord* m = _pick(f, pressed, bits, num);
         if (m && m->cost <= chi[s]) {
@@ -226,14 +226,14 @@ void Match::_control(int64_t s, int64_t bits) {
         }
     }
 
-    // 16. Wall jump.
+    // Wall jump.
     if (f.state == FS::jump && !f.move && (fresh & (UP | LEFT | RIGHT)) && _wall_jump(f, o, s, pressed)) return;
 
-    // 17. States that finish on their own.
+    // States that finish on their own.
     if (f.state == FS::attack || f.state == FS::jump || f.state == FS::step || f.state == FS::side) return;
 
     const size_t n = f.hist.size();
-    // 18. Sidestep: down, back to neutral, down again.
+    // Sidestep: down, back to neutral, down again.
     if (f.can_act() && f.grounded() && num == 2 && n >= 2 && f.hist[n - 2] != 2 && _tapped_neutral(f, 2)) {
         f.set_state(FS::side);
         f.side_dir = -1;
@@ -242,7 +242,7 @@ void Match::_control(int64_t s, int64_t bits) {
         return;
     }
 
-    // 19. Dash and backstep: a double tap.
+    // Dash and backstep: a double tap.
     if (f.can_act() && f.grounded() && (num == 4 || num == 6)) {
         int64_t prev = n >= 2 ? f.hist[n - 2] : 5;
         if (prev != num && _tapped_twice(f, num)) {
@@ -256,7 +256,7 @@ void Match::_control(int64_t s, int64_t bits) {
         }
     }
 
-    // 20. Movement.
+    // Movement.
     switch (num) {
         case 7: case 8: case 9: {
             f.set_state(FS::jump);

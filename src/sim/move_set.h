@@ -26,8 +26,11 @@ public:
 
     // nullptr when the set has no move under that key (e.g. "s4" for most fighters).
     const MoveRecord* find(std::string_view key) const {
+        // Keys are short: their length and first letter settle almost every mismatch without a
+        // call to compare the rest (the match and the CPU opponent look moves up every tick).
+        if (key.empty()) return nullptr;
         for (const auto& [k, m] : entries_)
-            if (k == key) return &m;
+            if (k.size() == key.size() && k[0] == key[0] && std::string_view(k) == key) return &m;
         for (size_t st = 0; st < 2; ++st)
             if (key == GUARD_COUNTER_KEYS[st]) return &gc_[st];
         return nullptr;

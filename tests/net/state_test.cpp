@@ -55,6 +55,12 @@ void bump(T& v) {
     }
 }
 
+// The fields a checksum leaves out: the fighter's metadata and the CPU opponent's marks in an
+// entity, which two machines in step need not share.
+bool kept_out(std::string_view name) {
+    return name == "grip_src" || name == "punished" || name == "esc0" || name == "esc1" || name == "events";
+}
+
 // For each entry of R's table: a copy of the match with that one field of record(copy) changed, and
 // whether the checksum must see the change.
 template <class R, class Get, class Check>
@@ -66,7 +72,8 @@ void each_field_changed(const Match& base, Get&& record, Check&& check) {
                       !std::is_same_v<T, std::array<std::vector<Fighter>, 2>>) {
             Match m = base;
             bump(f.of(record(m)));
-            check(f.name, m, F::has(HASH));
+            EXPECT_EQ(F::has(HASH), !kept_out(f.name)) << f.name;
+            check(f.name, m, !kept_out(f.name));
         }
     });
 }

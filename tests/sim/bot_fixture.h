@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "sim/bot.h"
+#include "sim/match.h"
 #include "sim/rng.h"
 
 namespace velmora::bot_test {
@@ -19,5 +21,24 @@ inline uint64_t seed_where(const std::function<bool(Rng&)>& pred) {
     ADD_FAILURE() << "no seed found";
     return 0;
 }
+
+// A kapi bot (side 0) against bao on a staged match at frame 1000, the two facing each other.
+struct Staged : ::testing::Test {
+    Match m;
+    Bot b;
+
+    void SetUp() override {
+        ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
+        m.frame = 1000;
+    }
+    Fighter& f() { return m.cur(0); }
+    Fighter& o() { return m.cur(1); }
+    void place(double fx, double ox) {
+        f().x = fx;
+        o().x = ox;
+        f().facing = 1;
+        o().facing = -1;
+    }
+};
 
 }  // namespace velmora::bot_test

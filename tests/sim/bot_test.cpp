@@ -27,27 +27,16 @@ Rng after(uint64_t seed, int n) {
     return r;
 }
 
-struct BotTest : ::testing::Test {
-    Match m;
-    Bot b;
+struct BotTest : bot_test::Staged {
     MoveRecord attack;   // a foe's move staged by hand
 
     void SetUp() override {
-        ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
-        m.frame = 1000;
+        Staged::SetUp();
         attack.tier = Tier::medium;
         attack.startup = 10;
         attack.active = 3;
         attack.recovery = 40;
         attack.reach = 1.0;
-    }
-    Fighter& f() { return m.cur(0); }
-    Fighter& o() { return m.cur(1); }
-    void place(double fx, double ox) {
-        f().x = fx;
-        o().x = ox;
-        f().facing = 1;
-        o().facing = -1;
     }
     // No neutral choice is due: a tick makes only the draws of the step under test.
     void quiet() {
@@ -416,6 +405,34 @@ TEST_F(BotTest, ProjectileEscapeIsDrawnOncePerProjectile) {
     EXPECT_NE(b.think(m, 0), B::UP);   // 1.2 away
     m.ents[0].x = -0.3;
     EXPECT_EQ(b.think(m, 0), B::UP);
+}
+
+TEST_F(BotTest, ProjectilesAreHeededFromHalfTheReactionAge) {
+    MoveRecord proj = attack;
+    proj.proj = true;
+    place(-1.0, 2.0);
+    const int64_t want[3] = {12, 9, 6};
+    for (int64_t lvl = 0; lvl < 3; ++lvl) {
+        const int64_t heed = Bot::REACT[static_cast<size_t>(lvl)] / 2;
+        EXPECT_EQ(heed, want[lvl]);
+        for (int64_t age : {heed - 1, heed, heed + 1}) {
+            Entity e;
+            e.kind = EntKind::proj;
+            e.side = 1;
+            e.x = 0.0;
+            e.dir = -1;
+            e.t = age;
+            e.m = &proj;
+            m.ents = {e};
+            b = Bot();
+            b.setup(5, lvl);
+            quiet();
+            b.think(m, 0);
+            // A younger projectile is not looked at: no escape decision, no draw at all.
+            EXPECT_EQ(m.ents[0].esc0.has_value(), age >= heed) << "level " << lvl << " age " << age;
+            EXPECT_EQ(b.rng == after(5, 0), age < heed) << "level " << lvl << " age " << age;
+        }
+    }
 }
 
 TEST_F(BotTest, TagAndAssistDrawOnlyWithAMate) {

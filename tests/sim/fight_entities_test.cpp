@@ -1,7 +1,10 @@
-// Entities: clashes (several at once, also with a projectile gone earlier in the pass), the removal mark,
+// Entities: clashes (several at once, in any list order, also with a projectile gone earlier in the
+// pass), the removal mark,
 // escapes, who a projectile passes through, and what an assist releases or strikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,39 @@ TEST(FightEntities, OneProjectileMeetingTwoCancelsBoth) {
     }
     // Both met ones come later in the list: dropped silently in the same pass.
     EXPECT_TRUE(l.m.ents.empty());
+}
+
+TEST(FightEntities, OneMeetingTwoCancelsAllThreeInAnyListOrder) {
+    // a (side 0) is within 0.5 of both b and c (side 1), which are too far apart to matter to each other.
+    struct P { int64_t side; double x; };
+    const std::array<P, 3> ps = {P{0, 0.0}, P{1, 0.2}, P{1, 0.4}};
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        Lanes l;
+        Match& m = l.m;
+        for (int k : order) l.put(ps[k].side, ps[k].x, 5);
+        const auto evs = m.step(0, 0);
+        ASSERT_EQ(evs.size(), 2u);
+        for (const auto& e : evs) EXPECT_EQ(e.type(), EventType::clash);
+        // Whatever is left is marked and leaves silently on the next pass.
+        for (const Entity& e : m.ents) EXPECT_EQ(e.t, Entity::GONE);
+        EXPECT_TRUE(m.step(0, 0).empty());
+        EXPECT_TRUE(m.ents.empty());
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(FightEntities, IdsStayWithTheirEntityAndAreNeverReused) {
+    Lanes l;
+    l.put(0, -0.3, 5);   // meets the next one: both go
+    l.put(1, 0.0, 5);
+    l.put(0, -3.0, 5);   // flies on
+    ASSERT_EQ(l.m.ents.size(), 3u);
+    l.m.step(0, 0);
+    ASSERT_EQ(l.m.ents.size(), 1u);
+    EXPECT_EQ(l.m.ents[0].id, 3);   // the list closed up; the survivor kept its id
+    l.put(1, 3.0, 5);
+    EXPECT_EQ(l.m.ents.back().id, 4);
 }
 
 TEST(FightEntities, ProjectileGoneEarlierInThePassStillMeetsLaterOnes) {
@@ -164,6 +200,10 @@ TEST(FightEntities, AssistProjectileFliesOnItsFrameOfRelease) {
     EXPECT_EQ(evs[0].text("element"), "water");   // the mate's, not the caller's
     ASSERT_EQ(fi.m.ents.size(), 2u);
     const Entity& p = fi.m.ents[1];
+    // Ids follow creation: the assist, then what it released, then whatever comes next.
+    EXPECT_EQ(fi.m.ents[0].id, 1);
+    EXPECT_EQ(p.id, 2);
+    EXPECT_EQ(fi.m.next_ent_id, 3);
     EXPECT_EQ(p.kind, EntKind::proj);
     EXPECT_EQ(p.t, 1);
     EXPECT_EQ(p.owner, (FighterRef{0, 1}));

@@ -1,6 +1,7 @@
 // Legend Seal: press grading by timing, running out, the soul ring, and the finisher chosen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,38 @@ TEST(Seal, RunningOutIsAMissOnlyPastTheGoodWindow) {
     EXPECT_EQ(s.results.size(), 2u);
 }
 
+TEST(Seal, WindowEdgesAreInside) {
+    // A press exactly a half-width away from the perfect moment is inside that window; the next
+    // smaller width leaves it out. The widths are set to the press's exact distance, so no rounding
+    // of 0.9 +- 0.12 decides the edge.
+    struct Case {
+        double at;
+        bool perfect_edge;   // true: the perfect width's edge; false: the good width's
+    };
+    const Case cases[] = {{0.78, true}, {1.02, true}, {0.6, false}, {1.2, false}};
+    for (const Case& c : cases) {
+        const double d = std::abs(c.at - Seal::WINDOW);
+        for (bool inside : {true, false}) {
+            Rng rng(3);
+            Seal s;
+            s.start(4, rng);
+            const double w = inside ? d : std::nextafter(d, 0.0);
+            if (c.perfect_edge) s.perfect_w = w;
+            else s.good_w = w;
+            s.t = c.at;
+            const SealGrade want = c.perfect_edge ? (inside ? SealGrade::perfect : SealGrade::good)
+                                                  : (inside ? SealGrade::good : SealGrade::miss);
+            EXPECT_EQ(s.press(s.current()).result, want) << "press at " << c.at << (inside ? " on" : " past") << " the edge";
+        }
+    }
+    // Running out: exactly the end of the good window is still open, the first moment after is a miss.
+    Rng rng(4);
+    Seal s;
+    s.start(2, rng);
+    EXPECT_TRUE(s.advance(Seal::WINDOW + s.good_w).empty());
+    EXPECT_EQ(s.advance(1e-9).result, SealGrade::miss);
+}
+
 TEST(Seal, FinisherFromTheGrades) {
     struct Case {
         std::vector<std::string> grades;
@@ -144,6 +177,33 @@ TEST(Seal, FinisherFromTheGrades) {
         for (const auto& g : c.grades) p += g == "perfect";
         EXPECT_EQ(s.perfects(), p);
         EXPECT_FALSE(s.captured());
+    }
+}
+
+TEST(Seal, FinisherCountsAgainstThePromptsNotTheAnswersSoFar) {
+    struct Case {
+        int64_t n;
+        std::vector<double> press_at;  // right presses, each after a fresh prompt start
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        // No prompt: mountain needs n > 0; 0 perfects and goods reach ceil(0 / 2) = 0, so gourd.
+        {0, {}, "gourd"},
+        // Half of four answered perfect: the gourd count is met, but two prompts are unanswered.
+        {4, {0.9, 0.9}, "gourd"},
+        {4, {0.9}, "cloud"},
+        {2, {0.9}, "gourd"},
+        {2, {0.9, 0.9}, "mountain"},
+    };
+    for (const auto& c : cases) {
+        Rng rng(40);
+        Seal s;
+        s.start(c.n, rng);
+        for (double at : c.press_at) {
+            s.advance(at);
+            ASSERT_EQ(s.press(s.current()).result, SealGrade::perfect);
+        }
+        EXPECT_EQ(to_text(s.finisher()), c.want) << c.n << " prompts, " << c.press_at.size() << " answered";
     }
 }
 

@@ -194,6 +194,21 @@ TEST(Story, SmallPoolsCycleAndAnEmptyOneStillGivesAnOpponent) {
     }
 }
 
+TEST(Story, APoolNamingAFighterTwiceStillGivesDistinctFoes) {
+    // Only mei and zui are candidates for kapi (rival bao), each listed twice.
+    const std::vector<std::string> pool = {"mei", "kapi", "zui", "mei", "bao", "zui", "tai"};
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+        Story s;
+        s.setup({"kapi"}, seed, pool);
+        ASSERT_EQ(s.foes.size(), 2u) << seed;
+        EXPECT_EQ(std::set<std::string>(s.foes.begin(), s.foes.end()).size(), 2u) << seed;
+        // A two-fighter side never repeats an id either.
+        const auto two = s.opponents(2, pool);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_NE(two[0], two[1]);
+    }
+}
+
 TEST(Story, TaiMeetsElevenCandidates) {
     const auto& pool = Moves::order();
     std::set<std::string> seen;

@@ -31,6 +31,7 @@ public:
             s->environment.ambient_energy = 0.45f;
             s->environment.reflection_energy = 0.2f;
             s->environment.tonemap = Environment::Tonemap::Filmic;
+            s->environment.ground_horizon = s->environment.sky_horizon;   // no seam beyond the floor
         }
         sun_ = add<DirectionalLight>("sun");
         sun_->energy = 2.0f;

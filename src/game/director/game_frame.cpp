@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "game/director/game.h"
 #include "game/director/prof.h"
@@ -24,6 +25,16 @@ constexpr float BENCH_SCALE = 0.7f;
 constexpr float ASSIST_Z = 0.35f;
 // Benched views are synced on one frame in three, with the step they missed.
 constexpr int64_t BENCH_EVERY = 3;
+
+// Profiler keys, made once rather than on every call.
+const std::string& key_sync() {
+    static const std::string k = "game.view_sync";
+    return k;
+}
+const std::string& key_sync_benched() {
+    static const std::string k = "game.view_sync(benched)";
+    return k;
+}
 
 Color color_of(Rgb c) { return Color(float(c.r), float(c.g), float(c.b)); }
 
@@ -111,7 +122,7 @@ void Game::_sync(double delta) {
 
             const int64_t t0 = Prof::t();
             const std::vector<std::string> shattered = v.sync(f, step, m->chi[s]);
-            Prof::add(f.benched ? "game.view_sync(benched)" : "game.view_sync", t0);
+            Prof::add(f.benched ? key_sync_benched() : key_sync(), t0);
 
             // Drawn where the fighter was a fraction of a tick ago; a jump of half a metre or more
             // (a teleport, a round reset) is drawn at once.

@@ -32,7 +32,7 @@ bool one_paragraph(std::string_view s) {
 
 }  // namespace
 
-TEST(AuditModesTexts, FightersQuotesAreASentenceOrTwo) {
+TEST(TextsForm, FightersQuotesAreASentenceOrTwo) {
     for (const Lines::Table* t : {&Lines::INTRO, &Lines::WIN}) {
         for (const auto& row : *t) {
             if (row.fid.substr(0, 3) == "sh_") continue;  // the shades speak in fragments
@@ -45,7 +45,7 @@ TEST(AuditModesTexts, FightersQuotesAreASentenceOrTwo) {
     }
 }
 
-TEST(AuditModesTexts, StoryTextsAreSingleParagraphs) {
+TEST(TextsForm, StoryTextsAreSingleParagraphs) {
     for (auto t : Story::INTRO) EXPECT_TRUE(one_paragraph(t)) << t;
     EXPECT_TRUE(one_paragraph(Story::SHADE_LINE.text));
     for (const auto& p : Story::ZHAN_LINES) EXPECT_TRUE(one_paragraph(p.text));

@@ -24,7 +24,7 @@ int64_t acts_from(const std::map<int64_t, std::array<bool, 2>>& free, int64_t s)
 //  - plain hitstun is the move's hitstun less the combo count, which already includes this hit, so a
 //    first hit stuns one frame short (blockstun takes no such cut).
 // Hitstop freezes both fighters alike and shifts nothing. So a standing jab is +5 on hit, not +7.
-TEST(AuditStrikeFrames, AdvantageOfStandingNormalsOnHitAndBlock) {
+TEST(StrikeFrames, AdvantageOfStandingNormalsOnHitAndBlock) {
     struct Case {
         const char* key;
         int64_t bits;   // side 0's press on frame 1
@@ -73,7 +73,7 @@ TEST(AuditStrikeFrames, AdvantageOfStandingNormalsOnHitAndBlock) {
 
 // A hit is a counter hit up to and including the defender's first active frame, and a punish only
 // from the frame after its first recovery frame; between the two it is neither.
-TEST(AuditStrikeFrames, PunishAndCounterHitBoundariesAndTheirReactions) {
+TEST(StrikeFrames, PunishAndCounterHitBoundariesAndTheirReactions) {
     struct Case {
         const char* what;
         const char* def_key;   // the defender's move, or "" for none

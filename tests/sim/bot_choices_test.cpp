@@ -19,27 +19,15 @@ using bot_test::seed_where;
 
 std::vector<int64_t> plan_of(const Bot& b) { return {b.plan.begin(), b.plan.end()}; }
 
-struct BotReadings : ::testing::Test {
-    Match m;
-    Bot b;
-
+struct BotChoices : bot_test::Staged {
     void SetUp() override {
-        ASSERT_TRUE(m.setup({"kapi"}, {"bao"}));
-        m.frame = 1000;
+        Staged::SetUp();
         place(-0.25, 0.25);
-    }
-    Fighter& f() { return m.cur(0); }
-    Fighter& o() { return m.cur(1); }
-    void place(double fx, double ox) {
-        f().x = fx;
-        o().x = ox;
-        f().facing = 1;
-        o().facing = -1;
     }
 };
 
 // The neutral choice draws the hold time first, then r, then the throw draw when close enough.
-TEST_F(BotReadings, NeutralThrowDrawFallsThroughToTheBands) {
+TEST_F(BotChoices, NeutralThrowDrawFallsThroughToTheBands) {
     const double pref = b._reach(f()) - 0.05;
     ASSERT_LT(0.5, pref - 0.35);   // dist 0.5: throw range and too close
 
@@ -94,7 +82,7 @@ TEST_F(BotReadings, NeutralThrowDrawFallsThroughToTheBands) {
     EXPECT_NE(b.rng, held);
 }
 
-TEST_F(BotReadings, TooCloseBackStepAndPressure) {
+TEST_F(BotChoices, TooCloseBackStepAndPressure) {
     const auto seed_for = [](double lo, double hi, const std::function<bool(Rng&)>& after = {}) {
         return seed_where([=](Rng& g) {
             g.range(-2, 3);
@@ -130,7 +118,7 @@ TEST_F(BotReadings, TooCloseBackStepAndPressure) {
     EXPECT_TRUE(b.plan.empty());
 }
 
-TEST_F(BotReadings, InRangeSidestepPlansAndSendsDown) {
+TEST_F(BotChoices, InRangeSidestepPlansAndSendsDown) {
     const double pref = b._reach(f()) - 0.05;
     place(-pref / 2, pref / 2);   // dist pref: in range
     MoveRecord attack;
@@ -158,7 +146,7 @@ TEST_F(BotReadings, InRangeSidestepPlansAndSendsDown) {
     EXPECT_EQ(plan_of(b), (std::vector<int64_t>{B::DOWN, 0, B::DOWN}));
 }
 
-TEST_F(BotReadings, CornerEscapeJumpsThenWallJumps) {
+TEST_F(BotChoices, CornerEscapeJumpsThenWallJumps) {
     place(-6.2, -5.0);   // cornered at the left wall, the foe on the centre side
     const uint64_t seed = seed_where([](Rng& g) { return g.randf() < Bot::WALL_ESC[2] * 0.05; });
     b.setup(seed, 2);
@@ -181,7 +169,7 @@ TEST_F(BotReadings, CornerEscapeJumpsThenWallJumps) {
     EXPECT_EQ(b.rng, twin);
 }
 
-TEST_F(BotReadings, FollowUpByTierWhenNoStringGoesOn) {
+TEST_F(BotChoices, FollowUpByTierWhenNoStringGoesOn) {
     Fighter& k = f();
     k.state = FighterState::attack;
     k.move = k.find_move("M0");
@@ -223,7 +211,7 @@ TEST_F(BotReadings, FollowUpByTierWhenNoStringGoesOn) {
     EXPECT_EQ(b.rng, one);
 }
 
-TEST_F(BotReadings, ProjectileGoingAwayIsNotEscapedButStillGuarded) {
+TEST_F(BotChoices, ProjectileGoingAwayIsNotEscapedButStillGuarded) {
     MoveRecord proj;
     proj.proj = true;
     place(-1.0, 2.0);
@@ -244,7 +232,7 @@ TEST_F(BotReadings, ProjectileGoingAwayIsNotEscapedButStillGuarded) {
     EXPECT_TRUE(*m.ents[0].esc0);
 }
 
-TEST_F(BotReadings, AntiAirOnTheReactFrameOfTheJump) {
+TEST_F(BotChoices, AntiAirOnTheReactFrameOfTheJump) {
     place(-0.8, 0.8);
     o().state = FighterState::jump;
     o().y = 0.5;
@@ -258,7 +246,7 @@ TEST_F(BotReadings, AntiAirOnTheReactFrameOfTheJump) {
     EXPECT_EQ(b.think(m, 0), B::SP | B::DOWN);
 }
 
-TEST_F(BotReadings, JuggleHeightReachAndCadenceByLevel) {
+TEST_F(BotChoices, JuggleHeightReachAndCadenceByLevel) {
     struct Case {
         int64_t level;
         double oy, dist;
@@ -297,7 +285,7 @@ TEST_F(BotReadings, JuggleHeightReachAndCadenceByLevel) {
     }
 }
 
-TEST_F(BotReadings, OwnJumpFallsWithAHeavyOnlyNearTheFoe) {
+TEST_F(BotChoices, OwnJumpFallsWithAHeavyOnlyNearTheFoe) {
     f().state = FighterState::jump;
     f().y = 1.0;
     f().vy = -1.0;
