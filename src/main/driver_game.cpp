@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/arena_layers.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/sound/sfx.h"
@@ -39,6 +40,7 @@ int run_game(const std::vector<std::string>& args) {
     input.attach(app);
     // The real layers; any slot left empty is the director's recording stand-in.
     GameServices services;
+    ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     services.view = [](const std::string&) { return std::make_unique<FighterView>(); };

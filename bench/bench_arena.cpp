@@ -1,0 +1,101 @@
+// Arena costs: a build (first in the run, with its file reads, and a rebuild on warm caches), and one
+// whole frame of each arena with two standing figures at 1280x720 on the offscreen GL context.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <string>
+
+#include "game/arena/arena_shot.h"
+#include "game/arena/stage.h"
+#include "platform/app/app.h"
+#include "platform/render/render.h"
+#include "platform/render/render_reference.h"
+#include "platform/render/scene.h"
+
+namespace {
+
+using velmora::Stage;
+
+// Processor time of every thread of the process (the software rasteriser's workers included), in ms:
+// steadier than the wall clock on a machine shared with other builds.
+double process_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
+// Frames of whatever the app's scene holds, with the counters both frame benchmarks report.
+void run_frames(benchmark::State& st, velmora::App& app) {
+    for (int i = 0; i < 8; ++i) app.step(velmora::App::TICK);  // programs compiled, textures uploaded
+    app.renderer()->finish();
+    const double cpu0 = process_cpu_ms();
+    for (auto _ : st) {
+        app.step(velmora::App::TICK);
+        app.renderer()->finish();
+    }
+    st.counters["fps"] = benchmark::Counter(double(st.iterations()), benchmark::Counter::kIsRate);
+    st.counters["cpu_ms_all_threads"] = (process_cpu_ms() - cpu0) / double(std::max<int64_t>(st.iterations(), 1));
+    st.counters["draws"] = app.renderer()->stats().draws;
+    st.counters["tris"] = app.renderer()->stats().triangles;
+}
+
+bool start_app(benchmark::State& st, velmora::App& app) {
+    velmora::AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = int(st.range(0));
+    cfg.window.height = int(st.range(1));
+    if (!app.start(cfg) || !app.renderer()) {
+        st.SkipWithError("no offscreen GL context");
+        return false;
+    }
+    return true;
+}
+
+// A fresh arena object each time: textures, sky and the painted textures are made as on the run's first build.
+void BM_ArenaFirstBuild(benchmark::State& st, const char* id) {
+    for (auto _ : st) {
+        velmora::Scene scene;
+        auto* s = scene.root()->add<Stage>();
+        s->build(id);
+        benchmark::DoNotOptimize(s->_content);
+    }
+}
+
+// The same arena object built again, as a match start that changes arena does.
+void BM_ArenaRebuild(benchmark::State& st, const char* id) {
+    velmora::Scene scene;
+    auto* s = scene.root()->add<Stage>();
+    s->build(id);
+    for (auto _ : st) {
+        s->build(id);
+        s->tick(1.0 / 60);  // frees the previous build's content, as the next frame does
+    }
+}
+
+void BM_ArenaFrame(benchmark::State& st, const char* id) {
+    velmora::App app(velmora::make_headless_backend());
+    if (!start_app(st, app)) return;
+    velmora::ArenaShot shot(app, id);
+    run_frames(st, app);
+}
+
+// The renderer's reference scene in the same run, as the yardstick for a loaded machine.
+void BM_ReferenceSceneFrame(benchmark::State& st) {
+    velmora::App app(velmora::make_headless_backend());
+    if (!start_app(st, app)) return;
+    velmora::build_reference_scene(app, velmora::reference_model_path());
+    run_frames(st, app);
+}
+
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, courtyard, "courtyard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, bamboo, "bamboo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, courtyard, "courtyard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, bamboo, "bamboo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFrame, courtyard, "courtyard")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, bamboo, "bamboo")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The wind and water shaders of the arena kit.
+#include "game/arena/arena_shaders.h"
+
+#include "platform/render/shader.h"
+
+namespace velmora {
+
+std::shared_ptr<Shader> ArenaShaders::make_wind() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform sampler2D albedo_tex;
+uniform vec4 tint;
+uniform float amp;
+uniform float gust;
+uniform vec2 uvs;
+)";
+    // Everything above the mesh's origin sways more the higher it is; a gust leans it toward +x and
+    // makes it flutter fast. Batched geometry sits in arena space, so h is the height above the floor.
+    s->vertex = R"(
+    vec3 w = (MODEL_MATRIX * vec4(VERTEX, 1.0)).xyz;
+    float h = max(0.0, VERTEX.y);
+    float s = amp * h * 0.15 * sin(1.4 * TIME + 0.6 * w.x + 0.4 * w.z)
+            + gust * amp * h * 0.12 * sin(7.0 * TIME + 2.0 * w.x);
+    VERTEX.x += s + gust * amp * h * 0.2;
+    VERTEX.z += 0.5 * s;
+)";
+    s->fragment = R"(
+    vec4 c = texture(albedo_tex, UV * uvs) * tint;
+    ALBEDO = c.rgb;
+    ALPHA = c.a;
+    ROUGHNESS = 0.8;
+    if (ALPHA < 0.5) discard;
+)";
+    s->cull = CullMode::Disabled;
+    return s;
+}
+
+std::shared_ptr<Shader> ArenaShaders::make_water() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform vec4 deep;
+uniform vec4 shallow;
+uniform float speed;
+uniform float scale;
+uniform float flow;
+uniform float surge;
+uniform float alpha;
+uniform float foam;
+float wave_h(vec2 p, float t) {
+    return sin(1.7 * p.x + 1.3 * t) * cos(1.3 * p.y - 0.9 * t)
+         + 0.5 * sin(3.1 * p.x - 1.9 * t + 2.3 * p.y)
+         + 0.25 * sin(6.3 * p.y + 2.7 * t - 4.1 * p.x);
+}
+)";
+    s->vertex = R"(
+    vec3 w = (MODEL_MATRIX * vec4(VERTEX, 1.0)).xyz;
+    VERTEX.y += wave_h(w.xz * scale, TIME * speed) * (0.03 + 0.12 * surge);
+)";
+    // The normal is built in arena axes and turned into view space, where the renderer lights.
+    s->fragment = R"(
+    vec2 p = WORLD_POS.xz * scale;
+    p.y += flow * TIME;
+    float t = TIME * speed;
+    float h0 = wave_h(p, t);
+    vec3 nw = normalize(vec3((h0 - wave_h(p + vec2(0.06, 0.0), t)) * 0.5, 0.375,
+                             (h0 - wave_h(p + vec2(0.0, 0.06), t)) * 0.5));
+    NORMAL = normalize(mat3(VIEW_MATRIX) * nw);
+    vec3 v = normalize(-VERTEX);
+    float f = pow(1.0 - clamp(dot(NORMAL, v), 0.0, 1.0), 3.0);
+    vec3 base = mix(deep.rgb, shallow.rgb, clamp(0.5 + 0.25 * h0, 0.0, 1.0));
+    float fm = clamp(foam * smoothstep(0.7, 1.4, h0 + 0.8 * surge), 0.0, 1.0);
+    ALBEDO = mix(base, vec3(1.0), fm);
+    ROUGHNESS = mix(0.06, 0.5, fm);
+    SPECULAR = 0.9;
+    ALPHA = clamp(alpha + 0.1 * f, 0.0, 1.0);
+    EMISSION = shallow.rgb * f * 0.25;
+)";
+    s->transparent = true;
+    s->cull = CullMode::Back;
+    return s;
+}
+
+}  // namespace velmora

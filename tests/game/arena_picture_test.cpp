@@ -1,0 +1,119 @@
+// Both arenas from the fight camera at 1280x720 with two standing figures, offscreen: the picture
+// matches the kept reference within a tolerance, and reads as a place (a sky above, a textured lit
+// floor below, shadows cast on it). VELMORA_WRITE_REFERENCE=1 rewrites the references.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/arena/arena_shot.h"
+#include "game/arena/stage.h"
+#include "platform/app/app.h"
+#include "platform/render/light.h"
+#include "platform/render/render.h"
+
+namespace velmora {
+namespace {
+
+constexpr int W = 1280, H = 720;
+constexpr int RW = 640, RH = 360;   // the kept references are half size
+
+float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+float mean_luma(const Image& img, Region r) {
+    double s = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) s += luma(img.get_pixel(x, y));
+    return float(s / double((r.x1 - r.x0) * (r.y1 - r.y0)));
+}
+
+// The spread of brightness across a region: a textured surface has joints and grain, a plain one
+// only the smooth fall of its light.
+float spread(const Image& img, Region r) {
+    const float m = mean_luma(img, r);
+    double s = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) s += (luma(img.get_pixel(x, y)) - m) * (luma(img.get_pixel(x, y)) - m);
+    return float(std::sqrt(s / double((r.x1 - r.x0) * (r.y1 - r.y0))));
+}
+
+struct PictureCase {
+    const char* id;
+    const char* reference;
+    bool blue_sky;   // the grove's sky is hidden in green mist
+};
+
+class ArenaPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
+    const PictureCase& c = GetParam();
+    App app(make_headless_backend());
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = W;
+    cfg.window.height = H;
+    ASSERT_TRUE(app.start(cfg));
+    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    ArenaShot shot(app, c.id);
+    for (int i = 0; i < 12; ++i) app.step(App::TICK);
+    Image img = app.renderer()->read_pixels();
+    ASSERT_EQ(img.width(), W);
+    ASSERT_EQ(img.height(), H);
+
+    // A sky above the scenery, a lit floor below it, the floor's texture showing.
+    const Region sky{0, 0, 140, 40}, floor{300, 620, 980, 700};
+    const float sky_l = mean_luma(img, sky), floor_l = mean_luma(img, floor);
+    EXPECT_GT(sky_l, 0.35f) << "a bright sky in the top corner";
+    EXPECT_GT(floor_l, 0.25f) << "the sun lights the floor";
+    EXPECT_GT(spread(img, floor), 0.04f) << "the floor shows its stones, not a plain colour";
+    const Color sky_px = img.get_pixel(40, 15);
+    if (c.blue_sky) {
+        EXPECT_GT(sky_px.b, sky_px.r) << "a blue sky";
+    }
+
+    // Shadows: the same frame without the sun's shadows is brighter where the figures and the
+    // scenery shade the floor.
+    shot.stage->_sun()->shadow_enabled = false;
+    app.step(0.0);
+    const Image unshadowed = app.renderer()->read_pixels();
+    int darker = 0;
+    for (int y = H / 2; y < H; ++y)
+        for (int x = 0; x < W; x += 2)
+            if (luma(unshadowed.get_pixel(x, y)) - luma(img.get_pixel(x, y)) > 0.06f) ++darker;
+    EXPECT_GT(darker, W / 2 * H / 2 / 50) << "at least 2 % of the lower half lies in shadow";
+
+    img.resize(RW, RH);
+    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/" + c.reference;
+    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
+        ASSERT_TRUE(img.save_png(ref_path));
+        GTEST_SKIP() << "reference written to " << ref_path;
+    }
+    Image ref;
+    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
+    ASSERT_EQ(ref.width(), RW);
+    ASSERT_EQ(ref.height(), RH);
+    double sum = 0;
+    int off = 0;
+    for (int y = 0; y < RH; ++y)
+        for (int x = 0; x < RW; ++x) {
+            const Color a = img.get_pixel(x, y), b = ref.get_pixel(x, y);
+            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
+            sum += d;
+            if (d > 0.12f) ++off;
+        }
+    // Another rasteriser build may round differently and a falling leaf may land a pixel away.
+    EXPECT_LT(sum / (RW * RH), 0.02) << "mean difference from " << c.reference;
+    EXPECT_LT(off, RW * RH / 50) << "pixels far from " << c.reference;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArenas, ArenaPicture,
+                         ::testing::Values(PictureCase{"courtyard", "arena_courtyard.png", true},
+                                           PictureCase{"bamboo", "arena_bamboo.png", false}),
+                         [](const auto& info) { return std::string(info.param.id); });
+
+}  // namespace
+}  // namespace velmora

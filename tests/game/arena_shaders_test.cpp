@@ -1,0 +1,98 @@
+// The arena's wind (the bamboo's sway) and water shaders compile and link as GLSL 330 core and as
+// GLSL ES 300, on meshes, in the shadow pass and on particle quads, and draw.
+#include <gtest/gtest.h>
+
+#include "game/arena/arena_shaders.h"
+#include "platform/app/app.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/render.h"
+#include "platform/render/scene.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
+    auto wind = std::make_shared<ShaderMaterial>(ArenaShaders::make_wind());
+    wind->set_param("albedo_tex", Texture::from_image(Image(4, 4, {0.4f, 0.7f, 0.3f, 1})));
+    wind->set_param("tint", Color{0.6f, 0.8f, 0.4f, 1});
+    wind->set_param("amp", 0.1f);
+    wind->set_param("gust", 1.0f);
+    wind->set_param("uvs", Vec2{1, 1});
+    auto water = std::make_shared<ShaderMaterial>(ArenaShaders::make_water());
+    water->set_param("deep", Color{0.04f, 0.22f, 0.3f, 1});
+    water->set_param("shallow", Color{0.2f, 0.55f, 0.6f, 1});
+    water->set_param("surge", 1.0f);
+    water->set_param("foam", 0.5f);
+    return {wind, water};
+}
+
+// Both materials on a lit, shadowed, fogged frame: every pass that runs their code.
+void draw_with(Renderer& r) {
+    Scene scene;
+    Canvas canvas;
+    auto* cam = scene.root()->add<Camera>("cam");
+    cam->position = {0, 2, 6};
+    cam->make_current();
+    scene.environment.fog_enabled = true;
+    auto* sun = scene.root()->add<DirectionalLight>("sun");
+    sun->shadow_enabled = true;
+    sun->rotation = Quat::euler({-0.7f, 0.3f, 0});
+    float x = -1;
+    for (auto& m : arena_materials()) {
+        auto* mi = scene.root()->add<MeshInstance>(Mesh::plane({2, 2}, 4, 4));
+        mi->material_override = m;
+        mi->position = {x, 0.5f, 0};
+        x += 2;
+    }
+    r.time = 1.25;
+    scene.process(0.016);
+    r.draw(scene, canvas, 64, 48);
+}
+
+void warm_all(Renderer& r) {
+    for (auto& m : arena_materials()) {
+        r.warm(*m, false, false);
+        r.warm(*m, true, false);
+        r.warm(*m, false, true);
+    }
+}
+
+TEST(ArenaShaders, CompileAsGlsl330Core) {
+    App app(make_headless_backend());
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = 64;
+    cfg.window.height = 48;
+    ASSERT_TRUE(app.start(cfg));
+    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    Renderer& r = *app.renderer();
+    ASSERT_FALSE(r.is_es());
+    warm_all(r);
+    draw_with(r);
+    EXPECT_EQ(r.programs().failures(), 0u);
+    EXPECT_GE(r.programs().compiles(), 6);
+}
+
+TEST(ArenaShaders, CompileAsGlslEs300) {
+    auto ctx = GlContext::create_surfaceless(true);
+    if (!ctx) GTEST_SKIP() << "EGL gives no GLES 3 context here";
+    ASSERT_TRUE(ctx->is_es());
+    Renderer r(true);
+    ASSERT_TRUE(r.ok());
+    warm_all(r);
+    draw_with(r);
+    EXPECT_EQ(r.programs().failures(), 0u);
+    EXPECT_GE(r.programs().compiles(), 6);
+    EXPECT_EQ(r.read_pixels().width(), 64);
+}
+
+}  // namespace
+}  // namespace velmora
