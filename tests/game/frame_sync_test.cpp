@@ -231,6 +231,7 @@ TEST(FrameStep, TheLastKnockoutSlowsTheViewsWhileCalloutsAndJoltsKeepRealTime) {
         EXPECT_DOUBLE_EQ(rig.app.time_scale, c.scale);
         if (c.scale == 1.0) continue;
 
+        g.callouts.clear();   // the knockout's own 1.6 s callout; a 1 s one is timed below
         g._say("BAO EXHAUSTED", 1, 1.0);
         g.jolt[{1, 0}] = Jolt(0.04);
         const double t0 = rig.view(1, 0).state().t;

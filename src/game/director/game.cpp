@@ -623,12 +623,6 @@ void Game::_crack(Vec3 position, bool wall) {
 
 // ---------------------------------------------------------------- hooks of later work
 
-void Game::_on_event(const FightEvent& e) {
-    if (vfx) vfx->on_event(e, m);
-    // The last knockout of an offline fight plays out in slow motion.
-    if (e.type() == EventType::ko && e.flag("final") && mode != "online" && mode != "spectate")
-        app->time_scale = JUICE.at("ko_slowmo");
-}
 // Until the intro shots land, the intro is its clock alone: side 0's shot, side 1's, then the fight.
 void Game::_begin_intro(int64_t side) {
     screen = "intro";
@@ -660,10 +654,12 @@ void Game::_trail_screen() {}
 void Game::_round_tick(double real) {}
 void Game::_seal_tick(double real) {}
 void Game::_finish_tick(double real) {}
-void Game::_camera(double real) {}
-void Game::_shards(const Fighter& f, const std::string& zone) {}
+void Game::_trial_hit(const FightEvent& e) {}
+void Game::_trial_string(const FightEvent& e) {}
 
-void Game::_mark(const std::string& kind) {}
+void Game::_mark(const std::string& kind) {
+    if (trailer) marks.push_back({static_cast<double>(app->frames_drawn()) / 60.0, kind});
+}
 
 void Game::_say(const std::string& text, int side, double seconds, const std::string& key, const std::string& sub) {
     if (!key.empty())

@@ -126,6 +126,9 @@ public:
     static constexpr double JOLT_TIME = 0.16;
     // The final knockout's slow motion ("ko_slowmo").
     static inline const std::map<std::string, double, std::less<>> JUICE = {{"ko_slowmo", 0.35}};
+    // The rumble level a hit raises by tier, and the sideways jolt of the struck view (game_events.cpp).
+    static const std::map<std::string, double, std::less<>> TIER_SHAKE;
+    static const std::map<std::string, double, std::less<>> JOLT_AMP;
     static constexpr double NAV_DELAY = 0.42;
     static constexpr double NAV_EVERY = 0.14;
     static constexpr int CTL_ROWS = 12;
@@ -198,6 +201,8 @@ public:
     std::string train_adv;
     double train_last = 0.0;
     std::array<std::string, 2> last_zone;
+    // A counter hit seen in training or trials: the next hit's damage pop is marked with it.
+    bool ch_pending = false;
     bool warming = false;
     StageService* stage = nullptr;
     std::string stage_id;
@@ -326,8 +331,18 @@ public:
     // The frame's real seconds: delta / the global time scale (never less than 0.01).
     double _real(double delta) const;
 
-    // ---- hooks into later work (signatures fixed; they do nothing yet) ----
+    // ---- fight event presentation (game_events.cpp) ----
     void _on_event(const FightEvent& e);
+    // The sound kind of a strike by the fighter's id, the limb's text and whether it is a grab.
+    static std::string _swing_kind(std::string_view fid, std::string_view limb, bool grab);
+    // The start-up half of the event's move effect at the side's current fighter.
+    void _move_vfx(const FightEvent& e);
+    // The signature form name of the side's current move; "" when none.
+    std::string _form(int64_t side) const;
+
+    // ---- hooks into later work (signatures fixed; they do nothing yet) ----
+    void _trial_hit(const FightEvent& e);
+    void _trial_string(const FightEvent& e);
     void _begin_intro(int64_t side);
     bool _soul_attach(int64_t bits0);
     void _soul_settle();
@@ -359,7 +374,11 @@ public:
     void _round_tick(double real);
     void _seal_tick(double real);
     void _finish_tick(double real);
+    // ---- camera, rumble, sparks, shards (game_camera.cpp) ----
     void _camera(double real);
+    void _rumble(double amount);
+    void _sparks(Vec3 pos, Color col, int amount, double speed);
+    MaterialPtr _mat(Color c, double rough = 0.85);
     void _shards(const Fighter& f, const std::string& zone);
     // Tests watch what each event became: the flags of every event that reached a menu.
     std::function<void(const MenuFlags&)> menu_probe;
@@ -406,6 +425,13 @@ public:
     int64_t fixed_seed = -1;
 
 private:
+    // Steps of the event presentation, each also noted in the call log (game_events.cpp).
+    void _present_hit(const FightEvent& e);
+    void _raise_shake(double at_least);
+    void _set_shake(double v);
+    void _callout(const std::string& text, int side, double seconds, const std::string& key = "",
+                  const std::string& sub = "");
+    void _jolt(int64_t side, double amp, double seconds);
     void _read_args();
     void _build_world();
     void _print(const std::string& line);

@@ -103,6 +103,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["train_adv"] = train_adv;
     j["train_last"] = train_last;
     j["last_zone"] = Json::array({last_zone[0], last_zone[1]});
+    j["ch_pending"] = ch_pending;
     j["warming"] = warming;
     j["stage"] = stage ? Json(stage->id) : Json(nullptr);
     j["stage_id"] = stage_id;
