@@ -2,7 +2,8 @@
 # Sourced, not run. Grow VELMORA_PACKAGES as code that needs more arrives.
 VELMORA_PACKAGES="cmake make g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev libtinygltf-dev nlohmann-json3-dev libenet-dev \
-libcurl4-openssl-dev xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng"
+libcurl4-openssl-dev libgstreamer-plugins-bad1.0-dev gstreamer1.0-plugins-bad gstreamer1.0-nice libnice-dev \
+redis-server python3 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng"
 
 velmora_install_deps() {
   local missing=""

@@ -31,6 +31,8 @@ public:
     const Match& match() const override { return rb_.m; }
 
     int side() const { return rb_.side; }
+    // The peer holds every local input up to the frame the match ended on.
+    bool drained() const { return rb_.drained(); }
     // The first frame after whose step the match was inert; -1 while it runs.
     int64_t end_frame() const { return rb_.end_f; }
     // The newest frame through which every remote input has arrived.

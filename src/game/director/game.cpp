@@ -547,45 +547,16 @@ void Game::_physics_body() {
     Prof::add("game.physics(sim+events)", t0);
 }
 
-void Game::_process_frame(double) {
+void Game::_process_frame(double delta) {
     // The UI scale follows the window's size.
     const Size2i size = app->backend().drawable_size();
     if (!(size == last_size_)) {
         last_size_ = size;
         if (settings) settings->apply_ui(*this);
     }
-}
-
-// ---------------------------------------------------------------- input
-
-bool Game::_is_pause(const InputEvent& ev) const {
-    // Escape, any pad's START, or the cancel action pressed by a synthetic source (the touch layer's
-    // pause box). Not the cancel action as such: its pad button is a fight button too.
-    if (ev.type == InputEventType::key) return ev.physical == Key::ESCAPE && ev.is_press();
-    if (ev.type == InputEventType::pad_button)
-        return ev.button == static_cast<int>(PadButton::start) && ev.pressed;
-    if (ev.type == InputEventType::action) return ev.action == Actions::UI_CANCEL && ev.pressed;
-    return false;
-}
-
-bool Game::_input(const InputEvent& ev) {
-    // Pausing the offline fight; the rest of the menu input comes with the menus.
-    if (!overlay.empty() || screen != "fight" || mode == "online" || mode == "spectate") return false;
-    if (paused) {
-        if (_is_pause(ev) || input->event_is_action_pressed(ev, Actions::UI_CANCEL)) {
-            paused = false;
-            return true;
-        }
-        return false;
-    }
-    if (_is_pause(ev)) {
-        paused = true;
-        pause_i = 0;
-        overlay.clear();
-        if (sfx) sfx->play("tick", 0.8);
-        return true;
-    }
-    return false;
+    const double real = delta / std::max(app->time_scale, 0.01);
+    if (screen == "intro" || screen == "victory") _cine_tick(real);
+    _menus_frame(delta, real);
 }
 
 // ---------------------------------------------------------------- queries
@@ -609,12 +580,6 @@ int64_t Game::team_size() const { return tag ? 2 : 1; }
 int64_t Game::title_rows() const { return (static_cast<int64_t>(TITLE_ITEMS.size()) + 1) / 2; }
 
 int64_t Game::pick_count() const { return mode == "gauntlet" ? 4 : team_size(); }
-
-std::vector<std::string> Game::result_items() const {
-    if (mode == "online") return {"REMATCH", "LEAVE"};
-    if (mode == "spectate") return {"STOP WATCHING"};
-    return {RESULT_ITEMS.begin(), RESULT_ITEMS.end()};
-}
 
 bool Game::scroll_open_ok(const std::string& fid) const {
     return settings && std::find(settings->scrolls.begin(), settings->scrolls.end(), fid) != settings->scrolls.end();
@@ -659,7 +624,21 @@ void Game::_crack(Vec3 position, bool wall) {
 void Game::_on_event(const FightEvent& e) {
     if (vfx) vfx->on_event(e, m);
 }
-void Game::_begin_intro(int64_t side) {}
+// Until the intro shots land, the intro is its clock alone: side 0's shot, side 1's, then the fight.
+void Game::_begin_intro(int64_t side) {
+    screen = "intro";
+    cine_side = side;
+    cine_t = 0.0;
+}
+void Game::_cine_tick(double real) {
+    if (screen != "intro" || warming) return;
+    cine_t += real;
+    if (cine_t < INTRO_SHOT) return;
+    if (cine_side == 0)
+        _begin_intro(1);
+    else
+        screen = "fight";
+}
 bool Game::_soul_attach(int64_t bits0) { return false; }
 void Game::_soul_settle() {}
 void Game::_training_tick() {}
@@ -669,35 +648,9 @@ int64_t Game::_tut_dummy() { return 0; }
 bool Game::_round_over() { return false; }
 void Game::_begin_seal() {}
 void Game::_results() {}
+void Game::_story_next() {}
+void Game::rate(int64_t n) { rating = n; }
 void Game::_online_physics() {}
-std::string Game::skin_for(int64_t side, const std::string& fid) const { return ""; }
-
-std::vector<std::string> Game::_cpu_team(int64_t n, const std::vector<std::string>& avoid) {
-    if (n < 0) n = team_size();
-    std::vector<std::string> pool = Moves::ORDER;
-    for (const auto& a : avoid) {
-        if (static_cast<int64_t>(pool.size()) <= n) break;
-        auto it = std::find(pool.begin(), pool.end(), a);
-        if (it != pool.end()) pool.erase(it);
-    }
-    std::vector<std::string> team;
-    for (int64_t i = 0; i < n && !pool.empty(); ++i) {
-        const size_t k = _randi() % pool.size();
-        team.push_back(pool[k]);
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    return team;
-}
-
-void Game::_to_select() {
-    _clear_fight();
-    _replace_match(nullptr);
-    sel.clear();
-    sel2.clear();
-    sel_i = 0;
-    sel_i2 = 1;
-    screen = "select";
-}
 
 void Game::_mark(const std::string& kind) {}
 

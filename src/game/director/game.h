@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "game/director/game_services.h"
 #include "platform/app/backend.h"
+#include "platform/input/input_event.h"
 #include "platform/io/json.h"
 #include "platform/render/node.h"
 #include "platform/render/scene_math.h"
@@ -37,7 +39,11 @@ class Session;
 class Settings;
 class Quality;
 class Fighter;
-struct InputEvent;
+
+// Every menu event reduced to six flags.
+struct MenuFlags {
+    bool up = false, down = false, left = false, right = false, ok = false, back = false;
+};
 
 // A timed text on one side of the screen.
 struct Callout {
@@ -216,13 +222,14 @@ public:
     double tut_wait = 0.0;
     int64_t tut_n = 0;
     int64_t tut_after = -1;
-    Node* show_view = nullptr;
+    FighterViewService* show_view = nullptr;
     Match* show_m = nullptr;
     std::string show_fid;
     double show_t = 0.0;
-    std::vector<std::string> show_plan;
-    std::map<int, int> axis_dir;
-    bool nav_ev = false;
+    std::vector<int64_t> show_plan;                 // input words still to feed the showcase
+    std::map<std::string, int> axis_dir;            // "device:axis" -> last gated direction
+    std::optional<InputEvent> nav_ev;               // the held navigation event
+
     double nav_t = 0.0;
     bool nav_repeat = false;
 
@@ -306,13 +313,49 @@ public:
     void _results();
     void _online_physics();
     FighterViewService* _new_view(const std::string& fid);
-    std::string skin_for(int64_t side, const std::string& fid) const;
-    std::vector<std::string> _cpu_team(int64_t n = -1, const std::vector<std::string>& avoid = {});
-    void _to_select();
     void _mark(const std::string& kind);
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
               const std::string& sub = "");
+    // Hooks of later work that the menus lead to.
+    void _story_next();
+    void rate(int64_t n);
+    // The intro's clock (its camera, quote and sounds come with the intro shots).
+    void _cine_tick(double real);
+
+    // ---- menu input (menu_input.cpp) ----
+    void _nav_tick(double real);
+    void _press(const std::string& action);
+    void _tap(const HitZone& zone);
     bool _is_pause(const InputEvent& ev) const;
+    // Tests watch what each event became: the flags of every event that reached a menu.
+    std::function<void(const MenuFlags&)> menu_probe;
+    // ---- title, results, online, pause and the first-fight question (menus.cpp) ----
+    void _title_pick();
+    void _title_go(std::string_view item);
+    void _results_pick();
+    void _online_input(const InputEvent& ev, const MenuFlags& f);
+    void _online_submit();
+    void _pause_pick();
+    // ---- select screen, looks and the showcase (select_screen.cpp) ----
+    void _to_select();
+    bool is_skin_key(const InputEvent& ev) const;
+    void cycle_skin(const std::string& fid);
+    std::string skin_for(int64_t side, const std::string& fid) const;
+    void _showcase(double delta);
+    // The look keys the model views offer for a fighter; none until they do.
+    std::function<std::vector<std::string>(const std::string& fid)> skins_for;
+    // ---- mode launch (mode_launch.cpp) ----
+    void _launch();
+    std::vector<std::string> _cpu_team(int64_t n = -1, const std::vector<std::string>& avoid = {});
+    void start_tutorial();
+    void start_trials(const std::string& fid);
+    // ---- story pages (story_pages.cpp) ----
+    void _story_show(const std::vector<std::pair<std::string, std::string>>& pages, const std::string& after,
+                     const std::string& title = "", const std::vector<std::string>& art = {});
+    void _story_advance();
+    void _story_fight();
+    // ---- capture runs (capture.cpp) ----
+    void _shots(double delta);
 
     // Every field of the director's published state as JSON (keys sorted); `names` picks some, empty = all.
     Json dump(const std::vector<std::string>& names = {}) const;
@@ -333,7 +376,24 @@ private:
     void _build_world();
     void _print(const std::string& line);
     void _process_frame(double delta);
+    // The menu input handler (menu_input.cpp): every event no earlier handler took.
     bool _input(const InputEvent& ev);
+    bool _nav_gate(const InputEvent& ev);
+    bool _is_nav_dir(const InputEvent& ev) const;
+    MenuFlags _menu_flags(const InputEvent& ev) const;
+    void _menus_frame(double delta, double real);
+    void _title_input(const MenuFlags& f);
+    void _results_input(const InputEvent& ev, const MenuFlags& f);
+    void _overlay_input(const MenuFlags& f);
+    void _pause_input(const InputEvent& ev, const MenuFlags& f);
+    void _select_input(const InputEvent& ev, const MenuFlags& f);
+    void _select_2p(const InputEvent& ev);
+    void _story_input(const MenuFlags& f);
+    void _story_launch();
+    void _leave_fight();
+    void _free_showcase();
+    std::string _stored_look(const std::string& fid) const;
+    void _state_log();
     void _note(const char* op, Json args = Json::array());
     void _replace_match(std::unique_ptr<Match> next);
     std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
@@ -346,6 +406,16 @@ private:
     std::unique_ptr<Souls> souls_;
     std::unique_ptr<Story> story_;
     std::unique_ptr<Gauntlet> gauntlet_;
+    std::unique_ptr<Match> show_m_own_;
+    // Capture runs: the select run's clock, frames on the results screen, frames of a finished fight
+    // that no later screen took over.
+    double shots_t_ = 0.0;
+    int64_t results_wait_ = 0;
+    int64_t shots_stuck_ = 0;
+    // The window test's state log (VELMORA_STATE_LOG): where it goes and the last line written.
+    std::string state_log_path_;
+    std::string state_log_last_;
+    bool state_log_read_ = false;
     std::vector<int> app_callbacks_;
     int input_listener_ = 0;
     bool started_ = false;

@@ -164,9 +164,9 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["show_t"] = show_t;
     j["show_plan"] = list(show_plan);
     Json ad = Json::object();
-    for (const auto& [k, v] : axis_dir) ad[std::to_string(k)] = v;
+    for (const auto& [k, v] : axis_dir) ad[k] = v;
     j["axis_dir"] = ad;
-    j["nav_ev"] = nav_ev;
+    j["nav_ev"] = nav_ev ? Json(nav_ev->describe()) : Json(nullptr);
     j["nav_t"] = nav_t;
     j["nav_repeat"] = nav_repeat;
     // online

@@ -50,9 +50,17 @@ public:
     bool tx = false;                // a link to the other player exists
     SpectatorSetup spec_setup;
     bool spec_new_setup = false;    // the director clears it
+    int64_t round_n = 0;            // the current round (0 before the first)
+    int64_t spec_n = 0;             // viewers: served by the host, or as the host reported to the guest
+    bool mine_tag = false;          // the own hello's tag flag
+    std::vector<std::string> theirs_team;   // the peer's picked team, empty until it has picked
     // Written by the director.
     std::array<int64_t, 2> wins = {0, 0};
     bool enet = false;
+    // Settings (with command-line overrides): the web site the signalling endpoint lives on, and the
+    // STUN server of the WebRTC link ("" for none).
+    std::string signal_site = "http://127.0.0.1:8790";
+    std::string stun = "stun://stun.l.google.com:19302";
 
     virtual void tick() = 0;
     virtual void host(const std::vector<std::string>& team, bool easy, const std::string& stage, bool tag) = 0;
@@ -66,6 +74,9 @@ public:
     virtual void reset() = 0;
     // Two words per frame (side 0, side 1) from frame 0 of epoch e, round r; empty when none.
     virtual std::vector<int64_t> spec_pairs(int64_t e, int64_t r) const = 0;
+    // The peer holds every input of the round that just ended: the next round may replace its session
+    // (until then keep polling it, so the peer can end the round too).
+    virtual bool drained() const { return true; }
 };
 
 }  // namespace velmora

@@ -1,0 +1,29 @@
+// The window test's view of the director: with VELMORA_STATE_LOG naming a file, one JSON line of the
+// menus' state is appended whenever it changes, so a test driving the real window by keys can follow
+// the screens it goes through.
+#include <cstdlib>
+#include <fstream>
+
+#include "game/director/game.h"
+#include "sim/match.h"
+
+namespace velmora {
+
+void Game::_state_log() {
+    if (!state_log_read_) {
+        state_log_read_ = true;
+        if (const char* p = std::getenv("VELMORA_STATE_LOG")) state_log_path_ = p;
+    }
+    if (state_log_path_.empty()) return;
+    Json j = dump({"screen", "mode", "overlay", "overlay_i", "paused", "pause_i", "menu_i", "sel", "sel_i", "tag",
+                   "warming"});
+    // Whether the match has stepped, not its frame: a line per change of state, not per tick.
+    j["stepped"] = m != nullptr && m->frame > 0;
+    std::string line = j.dump();
+    if (line == state_log_last_) return;
+    state_log_last_ = line;
+    std::ofstream out(state_log_path_, std::ios::app);
+    out << line << "\n";
+}
+
+}  // namespace velmora
