@@ -73,6 +73,14 @@ void draw_everything(Renderer& r) {
     canvas.draw_string(Font::default_font(), {10, 30}, "Ab", 20, {1, 1, 1}, 2.f);
     canvas.draw_rect({0, 0, 5, 5}, {1, 0, 0});
     r.draw(scene, canvas, 96, 64);
+    // Under a panorama: rough surfaces take the sky light's harmonics, glossy ones look the picture up.
+    auto glossy = std::make_shared<StandardMaterial>();
+    glossy->roughness = 0.2f;
+    glossy->metallic = 1.f;
+    scene.root()->add<MeshInstance>(Mesh::box())->material_override = glossy;
+    scene.environment.sky = Environment::Sky::Panorama;
+    scene.environment.panorama = Texture::from_image(Image(8, 4, {0.4f, 0.6f, 0.9f, 1}));
+    r.draw(scene, canvas, 96, 64);
 }
 
 TEST_F(RenderFixture, EveryProgramCompilesAsGlsl330Core) {

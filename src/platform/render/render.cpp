@@ -26,6 +26,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/shader_sources.h"
 #include "platform/render/skeleton.h"
+#include "platform/render/sky_light.h"
 #include "platform/render/texture.h"
 
 namespace velmora {
@@ -64,6 +65,9 @@ struct Texture::Gpu {
     GLuint srgb = 0;
     uint64_t srgb_version = 0;
     uint64_t version = 0;
+    // As a panorama: its sky light, worked out for the image version it was taken from.
+    SkyLight sky;
+    uint64_t sky_version = 0;
     int generation = g_current_generation;
     ~Gpu() {
         if (g_live_renderers > 0 && generation == g_current_generation) {
@@ -89,7 +93,7 @@ enum U {
     // The renderer's own programs: sky, glow, tone mapping, canvas.
     U_PROJ_SCALE, U_TOP, U_HOR, U_GHOR, U_GBOT, U_CURVE_EXP, U_PANO_GAIN, U_FOG_ADD, U_TEXEL, U_THRESHOLD, U_BLOOM,
     U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_TILE_TEXELS, U_GLOW_SIZE,
-    U_TILE_NDC, U_TILES, U_WANT, U_COUNT
+    U_TILE_NDC, U_TILES, U_WANT, U_SKY_SH, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
@@ -99,7 +103,7 @@ const char* U_NAMES[U_COUNT] = {
     "u_specular", "u_normal_scale", "u_rim", "u_rim_tint", "u_tri_offset", "u_tri_sharp", "u_tri_model",
     "u_proj_scale", "u_top", "u_hor", "u_ghor", "u_gbot", "u_curve_exp", "u_pano_gain", "u_fog_add", "u_texel",
     "u_threshold", "u_bloom", "u_dir", "u_glow_intensity", "u_exposure", "u_white", "u_hable_white", "u_xf", "u_win",
-    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want"};
+    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want", "u_sky_sh"};
 static_assert(U_COUNT <= int(sizeof(GlProgram::fixed) / sizeof(int)), "GlProgram::fixed holds every fixed uniform");
 
 constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
@@ -170,6 +174,7 @@ struct FrameState {
     bool shadows = false;
     double time = 0;
     uint32_t lighting = 0;  // L_* bits of this frame
+    Vec3 sky_sh[9];         // the panorama's sky light in view space, sky energy included
 };
 
 // Lighting switches of a frame that pick program variants (after the material's own switches).
@@ -541,12 +546,14 @@ enum : uint32_t {
     V_UNSHADED = 1u << 0, V_VERTEX_COLOR = 1u << 1, V_ALBEDO_TEX = 1u << 2, V_UV2_ALBEDO = 1u << 3,
     V_EMISSION_TEX = 1u << 4, V_NORMAL_MAP = 1u << 5, V_ORM_TEX = 1u << 6, V_RIM = 1u << 7, V_TRIPLANAR = 1u << 8,
     V_TRIPLANAR_WORLD = 1u << 9, V_ALPHA_SCISSOR = 1u << 10, V_BILLBOARD = 1u << 11, V_BILLBOARD_Y = 1u << 12,
-    V_SKINNED = 1u << 13, V_SHADOW_PASS = 1u << 14
+    V_SKINNED = 1u << 13, V_SHADOW_PASS = 1u << 14,
+    V_SKY_GLOSSY = 1u << 15  // under a panorama: the mirror ray looks the picture up (set per draw, below)
 };
-constexpr int V_COUNT = 15;
+constexpr int V_COUNT = 16;
 const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
                                       "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
-                                      "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
+                                      "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS",
+                                      "SKY_GLOSSY"};
 constexpr int L_COUNT = 10;
 const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR",
                                       "TRIPLANAR_ONE"};
@@ -584,6 +591,15 @@ static uint32_t lighting_for(uint32_t variant, uint32_t lighting) {
     if (!(variant & V_TRIPLANAR) || (variant & V_NORMAL_MAP)) lighting &= ~L_TRI_ONE;
     if (variant & V_UNSHADED) return lighting & (L_FOG | L_TRI_ONE);
     return lighting;
+}
+
+// Surfaces smooth enough for the sky's picture to show in them; on rougher ones the mirror image is as
+// blurred as the sky light's harmonics, which serve for both. Custom shaders may set any roughness.
+constexpr float GLOSSY_BELOW = 0.5f;
+static bool glossy_under_sky(const Material& m) {
+    auto* st = dynamic_cast<const StandardMaterial*>(&m);
+    if (!st) return true;
+    return st->roughness < GLOSSY_BELOW || st->orm_texture;  // the packed texture only lowers it
 }
 
 // Custom programs are keyed by their text, so materials made again from the same source share one program.
@@ -631,6 +647,7 @@ GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow,
     const Shader* custom = nullptr;
     uint32_t v = variant_bits(m, skinned, shadow, particles, &custom);
     uint32_t l = lighting_for(v, lighting);
+    if ((l & L_PANO) && glossy_under_sky(m)) v |= V_SKY_GLOSSY;
     uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
     uint64_t text = custom ? shader_text_hash(*custom) : 0;
     int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
@@ -836,6 +853,7 @@ static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     glUniform3f(u[U_GND_BOT], gb.x, gb.y, gb.z);
     glUniform1f(u[U_SKY_CURVE], e.sky_curve);
     glUniform1f(u[U_SKY_ENERGY], e.sky_energy);
+    if (F.lighting & L_PANO) glUniform3fv(u[U_SKY_SH], 9, &F.sky_sh[0].x);
     Vec3 up = F.view.dir({0, 1, 0}).normalized();
     glUniform3f(u[U_VIEW_UP], up.x, up.y, up.z);
     glUniform1f(u[U_AMBIENT], e.ambient_energy);
@@ -1055,7 +1073,18 @@ void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     if (F.sun) F.lighting |= L_SUN;
     if (F.shadows) F.lighting |= L_SHADOWS;
     if (env.fog_enabled) F.lighting |= L_FOG;
-    if (env.sky == Environment::Sky::Panorama && env.panorama) F.lighting |= L_PANO;
+    if (env.sky == Environment::Sky::Panorama && env.panorama && !env.panorama->image.empty()) {
+        F.lighting |= L_PANO;
+        // The picture's sky light is worked out once per image version and kept with its GPU copy.
+        auto& t = env.panorama;
+        if (!t->gpu || t->gpu->generation != g_current_generation) t->gpu = std::make_shared<Texture::Gpu>();
+        Texture::Gpu& g = *t->gpu;
+        if (g.sky.empty || g.sky_version != t->image.version()) {
+            g.sky = SkyLight::from_panorama(t->image);
+            g.sky_version = t->image.version();
+        }
+        g.sky.view_terms(F.view, env.sky_energy, F.sky_sh);
+    }
     last_lighting = F.lighting;
     last_omnis = int(omnis.size());
 }

@@ -15,12 +15,23 @@ uniform float u_sky_curve;
 uniform float u_sky_energy;
 const float PI = 3.14159265;
 #ifdef SKY_PANO
+// The panorama's light as nine spherical-harmonic terms, turned into view space on the CPU each frame
+// with the sky energy folded in: the sky light of a view-space unit direction is a quadratic in it.
+uniform vec3 u_sky_sh[9];
+vec3 sky_light(vec3 d) {
+    vec3 c = u_sky_sh[0] + u_sky_sh[1] * d.x + u_sky_sh[2] * d.y + u_sky_sh[3] * d.z
+           + u_sky_sh[4] * (d.x * d.x) + u_sky_sh[5] * (d.y * d.y)
+           + u_sky_sh[6] * (d.x * d.y) + u_sky_sh[7] * (d.y * d.z) + u_sky_sh[8] * (d.x * d.z);
+    return max(c, vec3(0.0));
+}
+#ifdef SKY_GLOSSY
 uniform sampler2D u_panorama;
 vec2 pano_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
 }
 vec3 sky_at(vec3 d, float lod) { return textureLod(u_panorama, pano_uv(d), lod).rgb * u_sky_energy; }
 vec3 sky_soft(vec3 d, float lod) { return sky_at(d, lod); }
+#endif
 #else
 uniform vec3 u_view_up;  // the world's up axis in view space
 // Gradient sky without the curve at the height y of a unit direction: what reflections need.
@@ -452,10 +463,14 @@ void main() {
 #endif
     col = (1.0 - f0) * (diff * surf.diffuse + surf.grazing) + f0 * surf.specular;
 #ifdef SKY_PANO
-    vec3 nw = normalize(mat3(u_inv_view) * n);
-    vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
-    vec3 amb = sky_at(nw, 6.0);
-    vec3 refl = sky_soft(rw, rough * 7.0);
+    // Sky light from the harmonics; only glossy surfaces look their mirror ray up in the picture,
+    // on rough ones its blur is the harmonics' own.
+    vec3 amb = sky_light(n);
+#ifdef SKY_GLOSSY
+    vec3 refl = sky_soft(normalize(mat3(u_inv_view) * reflect(-v, n)), rough * 7.0);
+#else
+    vec3 refl = sky_light(reflect(-v, n));
+#endif
 #else
     // The gradient only needs the heights of the normal and of the mirror ray in the world.
     float ny = dot(n, u_view_up);
