@@ -8,6 +8,7 @@
 #include "game/arena/arena_layers.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "game/sound/sfx.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
@@ -41,6 +42,7 @@ int run_game(const std::vector<std::string>& args) {
     GameServices services;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
+    services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);

@@ -69,6 +69,8 @@ public:
     // Lagged health fraction and hold time left per fighter record of the current match.
     std::map<const Fighter*, double> lag_hp;
     std::map<const Fighter*, double> lag_hold;
+    // Scroll illustration path to whether its file exists, looked up once per run.
+    std::map<std::string, bool> _scroll_cache;
 
     // ---- shared painting ----
     // One line of outlined text; see hud.cpp.
@@ -88,6 +90,7 @@ public:
     void _warm_card();
     void _tut_ask();
     void _pause(Vec2 vs);
+    void _scrolls();
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -114,7 +117,6 @@ private:
     void _settings() {}
     void _howto() {}
     void _credits() {}
-    void _scrolls() {}
     void _movelist() {}
     void _controls() {}
     void _touch_layout() {}

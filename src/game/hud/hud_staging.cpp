@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "platform/app/backend_headless.h"
 #include "platform/render/render.h"
 #include "sim/bot.h"
@@ -28,6 +30,7 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
     input.attach(app);
     GameServices layers;
     layers.hud = [] { return std::make_unique<Hud>(); };
+    layers.scrolls = std::make_shared<ScrollsContent>();
     game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, layers)));
     // The test hook: defaults only, the test settings file (never loaded, never the player's), a fixed seed.
     game->test_mode = true;
@@ -60,6 +63,14 @@ bool HudStaging::stage(std::string_view scene) {
         hud->skins_for = [](const std::string& fid) {
             return fid == "she" ? Hud::Looks{{"carnival", "BAHIA CARNIVAL"}} : Hud::Looks{};
         };
+        frames(3);
+    } else if (scene == "scrolls" || scene == "scroll_page") {
+        // Two scrolls unlocked, the list on the third row; the page: bao's drill.
+        game->settings->scrolls = {"kapi", "bao"};
+        game->overlay = "scrolls";
+        game->overlay_i = 2;
+        game->scroll_fid = scene == "scrolls" ? "" : "bao";
+        game->scroll_page = 3;
         frames(3);
     } else {
         _fight(scene == "tag");

@@ -19,7 +19,8 @@ class Image;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 4> SCENES = {"title", "select", "fight", "tag"};
+    static constexpr std::array<std::string_view, 6> SCENES = {"title", "select", "fight", "tag", "scrolls",
+                                                               "scroll_page"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.
