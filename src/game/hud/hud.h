@@ -91,6 +91,10 @@ public:
     void _tut_ask();
     void _pause(Vec2 vs);
     void _scrolls();
+    void _settings();
+    void _howto();
+    void _credits();
+    void _training();
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -111,12 +115,8 @@ private:
     void _cine() {}
     void _results() {}
     void _story() {}
-    void _training() {}
     void _tutorial() {}
     void _trials() {}
-    void _settings() {}
-    void _howto() {}
-    void _credits() {}
     void _movelist() {}
     void _controls() {}
     void _touch_layout() {}

@@ -72,6 +72,12 @@ bool HudStaging::stage(std::string_view scene) {
         game->scroll_fid = scene == "scrolls" ? "" : "bao";
         game->scroll_page = 3;
         frames(3);
+    } else if (scene == "settings" || scene == "howto" || scene == "credits") {
+        // Over the title: settings on MUSIC, the how-to on its third page.
+        game->overlay = std::string(scene);
+        game->overlay_i = scene == "settings" ? 3 : 0;
+        game->howto_page = 2;
+        frames(3);
     } else {
         _fight(scene == "tag");
     }
