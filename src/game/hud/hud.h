@@ -44,7 +44,7 @@ public:
     // ---- what the director asks ----
     void repaint() override;
     HitZone zone_at(Vec2 point) const override;
-    int move_rows(const Fighter* fighter, bool easy) const override { return 0; }
+    int move_rows(const Fighter* fighter, bool easy) const override;
     // Every rendered frame: the clock, then a repaint.
     void process(double delta) override;
 
@@ -95,6 +95,10 @@ public:
     void _howto();
     void _credits();
     void _training();
+    void _movelist();
+    // A resolved command drawn from x in player's bindings, glyphs centred on y; returns its width.
+    float _tokens(float x, float y, float sz, const std::vector<std::string>& tokens, int player);
+    std::vector<std::string> _lit(const std::vector<std::string>& tokens, int player) const;
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -117,7 +121,6 @@ private:
     void _story() {}
     void _tutorial() {}
     void _trials() {}
-    void _movelist() {}
     void _controls() {}
     void _touch_layout() {}
     void _soul_slots() {}

@@ -78,6 +78,14 @@ bool HudStaging::stage(std::string_view scene) {
         game->overlay_i = scene == "settings" ? 3 : 0;
         game->howto_page = 2;
         frames(3);
+    } else if (scene == "movelist") {
+        // Paused in the fight, the move list on the classic fireball row.
+        _fight(false);
+        game->easy[0] = false;
+        game->paused = true;
+        game->overlay = "moves";
+        game->overlay_i = 9;
+        frames(1);
     } else {
         _fight(scene == "tag");
     }

@@ -19,8 +19,9 @@ class Image;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 9> SCENES = {"title", "select", "fight", "tag", "scrolls",
-                                                               "scroll_page", "settings", "howto", "credits"};
+    static constexpr std::array<std::string_view, 10> SCENES = {"title", "select", "fight", "tag", "scrolls",
+                                                               "scroll_page", "settings", "howto", "credits",
+                                                                "movelist"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.
