@@ -11,6 +11,7 @@
 #include "game/hud/hud_pages.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/recording_canvas.h"
+#include "platform/ui/font.h"
 
 namespace velmora {
 namespace {
@@ -169,6 +170,27 @@ TEST_F(HudPagesFx, TrainingLineAndAdvantage) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->pos.y, 199.f);
     EXPECT_EQ(a->size, 16.f);
+}
+
+TEST(HudPagesText, EveryHowToAndCreditsTextHasItsGlyphs) {
+    auto font = Font::default_font(true);
+    ASSERT_TRUE(font && font->valid());
+    auto check = [&](std::string_view t) {
+        const std::string s(t);
+        for (size_t i = 0; i < s.size();) {
+            const uint32_t cp = utf8_next(s, i);
+            EXPECT_TRUE(font->has_glyph(cp)) << s << " U+" << std::hex << cp;
+        }
+    };
+    for (const auto& p : HudPages::HOWTO()) {
+        check(p.title);
+        for (std::string_view l : p.lines) check(l);
+    }
+    for (const auto& [role, who] : HudPages::CREDITS()) {
+        check(role);
+        check(who);
+    }
+    for (const char* t : {"\u25B2", "\u25BC", "\u25C0", "\u25B6", "\u25A0\u25A1", "\u203A", "\u00B7"}) check(t);
 }
 
 }  // namespace
