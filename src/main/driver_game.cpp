@@ -9,6 +9,7 @@
 #include "game/arena/seals.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "game/sound/sfx.h"
 #include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
@@ -44,6 +45,7 @@ int run_game(const std::vector<std::string>& args) {
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
     services.seals = [] { return std::make_unique<Seals>(); };
+    services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));

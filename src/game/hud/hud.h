@@ -45,7 +45,7 @@ public:
     // ---- what the director asks ----
     void repaint() override;
     HitZone zone_at(Vec2 point) const override;
-    int move_rows(const Fighter* fighter, bool easy) const override { return 0; }
+    int move_rows(const Fighter* fighter, bool easy) const override;
     // Every rendered frame: the clock, then a repaint.
     void process(double delta) override;
 
@@ -70,6 +70,8 @@ public:
     // Lagged health fraction and hold time left per fighter record of the current match.
     std::map<const Fighter*, double> lag_hp;
     std::map<const Fighter*, double> lag_hold;
+    // Scroll illustration path to whether its file exists, looked up once per run.
+    std::map<std::string, bool> _scroll_cache;
 
     // ---- shared painting ----
     // One line of outlined text; see hud.cpp.
@@ -89,6 +91,15 @@ public:
     void _warm_card();
     void _tut_ask();
     void _pause(Vec2 vs);
+    void _scrolls();
+    void _settings();
+    void _howto();
+    void _credits();
+    void _training();
+    void _movelist();
+    // A resolved command drawn from x in player's bindings, glyphs centred on y; returns its width.
+    float _tokens(float x, float y, float sz, const std::vector<std::string>& tokens, int player);
+    std::vector<std::string> _lit(const std::vector<std::string>& tokens, int player) const;
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -128,14 +139,8 @@ private:
     // Painters of screens and overlays that come later: they paint nothing yet.
     void _online(Vec2 vs) {}
     void _online_status(Vec2 vs) {}
-    void _training() {}
     void _tutorial() {}
     void _trials() {}
-    void _settings() {}
-    void _howto() {}
-    void _credits() {}
-    void _scrolls() {}
-    void _movelist() {}
     void _controls() {}
     void _touch_layout() {}
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "platform/app/backend_headless.h"
 #include "platform/render/render.h"
 #include "sim/bot.h"
@@ -32,6 +34,7 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
     input.attach(app);
     GameServices layers;
     layers.hud = [] { return std::make_unique<Hud>(); };
+    layers.scrolls = std::make_shared<ScrollsContent>();
     game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, layers)));
     // The test hook: defaults only, the test settings file (never loaded, never the player's), a fixed seed.
     game->test_mode = true;
@@ -69,6 +72,28 @@ bool HudStaging::stage(std::string_view scene) {
             return fid == "she" ? Hud::Looks{{"carnival", "BAHIA CARNIVAL"}} : Hud::Looks{};
         };
         frames(3);
+    } else if (scene == "scrolls" || scene == "scroll_page") {
+        // Two scrolls unlocked, the list on the third row; the page: bao's drill.
+        game->settings->scrolls = {"kapi", "bao"};
+        game->overlay = "scrolls";
+        game->overlay_i = 2;
+        game->scroll_fid = scene == "scrolls" ? "" : "bao";
+        game->scroll_page = 3;
+        frames(3);
+    } else if (scene == "settings" || scene == "howto" || scene == "credits") {
+        // Over the title: settings on MUSIC, the how-to on its third page.
+        game->overlay = std::string(scene);
+        game->overlay_i = scene == "settings" ? 3 : 0;
+        game->howto_page = 2;
+        frames(3);
+    } else if (scene == "movelist") {
+        // Paused in the fight, the move list on the classic fireball row.
+        _fight(false);
+        game->easy[0] = false;
+        game->paused = true;
+        game->overlay = "moves";
+        game->overlay_i = 9;
+        frames(1);
     } else if (scene == "fight" || scene == "tag") {
         _fight(scene == "tag");
     } else {

@@ -21,8 +21,9 @@ class Souls;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 9> SCENES = {"title", "select", "fight",   "tag",  "seal",
-                                                                "results", "story", "victory", "souls"};
+    static constexpr std::array<std::string_view, 15> SCENES = {
+        "title", "select", "fight", "tag", "seal", "results", "story", "victory", "souls",
+        "scrolls", "scroll_page", "settings", "howto", "credits", "movelist"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.
