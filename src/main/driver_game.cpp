@@ -7,6 +7,7 @@
 
 #include "game/arena/arena_layers.h"
 #include "game/arena/seals.h"
+#include "game/arena/vfx.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
@@ -48,6 +49,7 @@ int run_game(const std::vector<std::string>& args) {
     services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();
