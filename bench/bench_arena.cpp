@@ -11,6 +11,10 @@
 #include "game/arena/arena_shot.h"
 #include "game/arena/stage.h"
 #include "platform/app/app.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/render/render_reference.h"
 #include "platform/render/scene.h"
@@ -82,6 +86,60 @@ void BM_ArenaFrame(benchmark::State& st, const char* id) {
     run_frames(st, app);
 }
 
+// One kind of scenery taken away, to see where an arena's frame goes.
+enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS, OFF_GLOW };
+
+void hide(velmora::Stage& s, Off what) {
+    using namespace velmora;
+    if (what == OFF_GLOW) {
+        if (auto* sc = s.scene()) sc->environment.glow_enabled = false;
+        return;
+    }
+    if (what == OFF_PANORAMA) {
+        if (auto* sc = s.scene()) sc->environment.sky = Environment::Sky::Gradient;
+        return;
+    }
+    if (what == OFF_SHADOWS) {
+        if (s._sun()) s._sun()->shadow_enabled = false;
+        return;
+    }
+    auto wind = [&](const MeshInstance* mi) {
+        for (const auto& w : s._gust_mats)
+            if (mi->material_override == w) return true;
+        return false;
+    };
+    for (const auto& c : s._content->children()) {
+        Node* n = c.get();
+        auto* p = dynamic_cast<Particles*>(n);
+        auto* mi = dynamic_cast<MeshInstance*>(n);
+        auto* st = mi ? dynamic_cast<StandardMaterial*>(mi->material_override.get()) : nullptr;
+        const bool batch = mi && n->name == "Batch";
+        switch (what) {
+            case OFF_MIST: if (p && p->scale_max > 4.f) n->visible = false; break;
+            case OFF_PARTICLES: if (p) n->visible = false; break;
+            case OFF_CARDS:  // cut-out cards: the card shader's batches, or standard cut-out ones
+                if (batch && ((st && st->transparency == Transparency::AlphaScissor) || (!st && !wind(mi))))
+                    n->visible = false;
+                break;
+            case OFF_WIND: if (batch && wind(mi)) n->visible = false; break;
+            case OFF_SHAFTS: if (mi && n->name == "Shaft") n->visible = false; break;
+            case OFF_BATCHES: if (batch) n->visible = false; break;
+            case OFF_NORMAL_MAPS: if (batch && st) st->normal_enabled = false; break;
+            case OFF_LIGHTING: if (batch && st) st->unshaded = true; break;
+            case OFF_CASTERS: if (mi) mi->cast_shadow = false; break;
+            default: break;
+        }
+    }
+}
+
+void BM_ArenaFrameWithout(benchmark::State& st, const char* id, Off what) {
+    velmora::App app(velmora::make_headless_backend());
+    if (!start_app(st, app)) return;
+    velmora::ArenaShot shot(app, id);
+    hide(*shot.stage, what);
+    run_frames(st, app);
+}
+
 // The renderer's reference scene in the same run, as the yardstick for a loaded machine.
 void BM_ReferenceSceneFrame(benchmark::State& st) {
     velmora::App app(velmora::make_headless_backend());
@@ -96,6 +154,27 @@ BENCHMARK_CAPTURE(BM_ArenaRebuild, courtyard, "courtyard")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_ArenaRebuild, bamboo, "bamboo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ArenaFrame, courtyard, "courtyard")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, bamboo, "bamboo")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+#define WITHOUT(arena, what) \
+    BENCHMARK_CAPTURE(BM_ArenaFrameWithout, arena##_##what, #arena, what)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()
+WITHOUT(courtyard, OFF_PARTICLES);
+WITHOUT(courtyard, OFF_SHADOWS);
+WITHOUT(courtyard, OFF_BATCHES);
+WITHOUT(courtyard, OFF_NORMAL_MAPS);
+WITHOUT(courtyard, OFF_LIGHTING);
+WITHOUT(courtyard, OFF_PANORAMA);
+WITHOUT(courtyard, OFF_CASTERS);
+WITHOUT(courtyard, OFF_GLOW);
+WITHOUT(bamboo, OFF_MIST);
+WITHOUT(bamboo, OFF_PARTICLES);
+WITHOUT(bamboo, OFF_CARDS);
+WITHOUT(bamboo, OFF_WIND);
+WITHOUT(bamboo, OFF_SHAFTS);
+WITHOUT(bamboo, OFF_SHADOWS);
+WITHOUT(bamboo, OFF_NORMAL_MAPS);
+WITHOUT(bamboo, OFF_LIGHTING);
+WITHOUT(bamboo, OFF_BATCHES);
+WITHOUT(bamboo, OFF_PANORAMA);
+WITHOUT(bamboo, OFF_GLOW);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "game/arena/arena_layers.h"
+#include "game/arena/seals.h"
 #include "game/arena/vfx.h"
 #include "game/director/game.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "game/sound/sfx.h"
+#include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
@@ -42,7 +45,10 @@ int run_game(const std::vector<std::string>& args) {
     GameServices services;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
+    services.seals = [] { return std::make_unique<Seals>(); };
+    services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
+    services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);

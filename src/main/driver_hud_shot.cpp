@@ -1,6 +1,8 @@
 // Driver "test/hud_shot": paints one staged screen of the HUD offscreen at 1280x720 and saves it.
 //
-//   build/velmora --run=test/hud_shot --scene=title|select|fight|tag [--out=FILE.png] [--frames=N]
+//   build/velmora --run=test/hud_shot --scene=NAME [--out=FILE.png] [--frames=N]
+//   NAME: title, select, fight, tag, seal, results, story, victory, souls, scrolls, scroll_page,
+//   settings, howto, credits or movelist
 //
 // The scene is a headless director with the real HUD in a fixed state (game/hud/hud_staging.h).
 // --frames=N draws N more frames after staging and reports their rate. Prints one line:
@@ -47,7 +49,7 @@ int run_hud_shot(const std::vector<std::string>& args) {
         }
     }
     if (!HudStaging::known(scene)) {
-        std::fprintf(stderr, "hud_shot: unknown scene '%s' (title, select, fight or tag)\n", scene.c_str());
+        std::fprintf(stderr, "hud_shot: unknown scene '%s' (title, select, fight, tag, seal, results, story, victory, souls, scrolls, scroll_page, settings, howto, credits or movelist)\n", scene.c_str());
         return 2;
     }
     HudStaging st(true, 1280, 720);

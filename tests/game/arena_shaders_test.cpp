@@ -1,4 +1,4 @@
-// The arena's wind (the bamboo's sway) and water shaders compile and link as GLSL 330 core and as
+// The arena's wind (the bamboo's sway), leaf-card and water shaders compile and link as GLSL 330 core and as
 // GLSL ES 300, on meshes, in the shadow pass and on particle quads, and draw.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,14 @@ std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
     water->set_param("shallow", Color{0.2f, 0.55f, 0.6f, 1});
     water->set_param("surge", 1.0f);
     water->set_param("foam", 0.5f);
-    return {wind, water};
+    auto card = std::make_shared<ShaderMaterial>(ArenaShaders::make_card());
+    card->set_param("albedo_tex", Texture::from_image(Image(4, 4, {0.4f, 0.7f, 0.3f, 1})));
+    card->set_param("tint", Color{0.45f, 0.72f, 0.3f, 1});
+    card->set_param("sky_up", Vec3{0.5f, 0.6f, 0.7f});
+    card->set_param("sky_down", Vec3{0.2f, 0.2f, 0.15f});
+    wind->set_param("sky_up", Vec3{0.5f, 0.6f, 0.7f});
+    wind->set_param("sky_down", Vec3{0.2f, 0.2f, 0.15f});
+    return {wind, water, card};
 }
 
 // Both materials on a lit, shadowed, fogged frame: every pass that runs their code.

@@ -46,8 +46,8 @@ struct BuildCase {
 
 TEST_F(ArenaFixture, EachBuilderLeavesItsNodesPoolsAndBreakables) {
     const BuildCase cases[] = {
-        {"courtyard", 31, 4, 4, 0, 8, 2, 0, 0},
-        {"bamboo", 20, 5, 2, 4, 4, 0, 2, 4},
+        {"courtyard", 41, 4, 4, 0, 8, 2, 0, 0},
+        {"bamboo", 24, 4, 2, 4, 4, 0, 2, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -137,7 +137,7 @@ TEST_F(ArenaFixture, ScenerySeededByTheIdIsTheSameOnEveryBuild) {
     // A listed arena without its own builder yet keeps its id and shows the courtyard's scenery.
     st->build("waterfall");
     EXPECT_EQ(st->id, "waterfall");
-    EXPECT_EQ(content<MeshInstance>("Batch").size(), 31u);
+    EXPECT_EQ(content<MeshInstance>("Batch").size(), 41u);
 }
 
 TEST_F(ArenaFixture, RebuildingReadsNoFileTwiceAndMakesNoNewMaterial) {
@@ -226,6 +226,35 @@ TEST_F(ArenaFixture, BatchesMergeByMaterialIdentityAndShadowFlag) {
             ASSERT_NEAR(got.y, want.y, 1e-4) << "triangle " << t / 3;
         }
     }
+    // Far from the fight camera a normal-mapped surface loses its bumps (its own batch, no tangents);
+    // within a batch the pieces are merged nearest first, whatever order they came in.
+    st->_box({0, 1, -30}, {1, 1, 1}, tex);
+    st->_box({0, 1, -2}, {1, 1, 1}, tex);
+    st->_box({0, 1, -8}, {1, 1, 1}, a);
+    st->_box({0, 1, 2}, {1, 1, 1}, a);
+    Node* graded = st->_content->add<Node>("graded");
+    st->_flush(graded);
+    ASSERT_EQ(graded->children().size(), 3u);
+    int far_batches = 0;
+    for (const auto& c : graded->children()) {
+        auto* mi = static_cast<MeshInstance*>(c.get());
+        auto* sm = dynamic_cast<StandardMaterial*>(mi->material_override.get());
+        ASSERT_NE(sm, nullptr);
+        const SurfaceArrays& ga = mi->mesh->surface_arrays(0);
+        const float zmin = compute_aabb(ga.vertices).min.z;
+        if (sm->albedo_texture && zmin < -20) {
+            ++far_batches;
+            EXPECT_FALSE(sm->normal_enabled);
+            EXPECT_TRUE(ga.tangents.empty());
+        } else if (sm->albedo_texture) {
+            EXPECT_TRUE(sm->normal_enabled);
+        } else {
+            ASSERT_EQ(ga.vertices.size(), 48u);
+            EXPECT_GT(ga.vertices.front().z, 1.f) << "the box nearer the camera comes first";
+            EXPECT_LT(ga.vertices.back().z, -7.f);
+        }
+    }
+    EXPECT_EQ(far_batches, 1);
     // A swinging flush takes whatever is pending and hangs it on a pivot that sways.
     st->_box({0, 2, -3}, {0.5f, 0.5f, 0.5f}, a);
     Node* swing = st->_flush_swing({0, 3, -3}, 0.05);
@@ -237,13 +266,35 @@ TEST_F(ArenaFixture, BatchesMergeByMaterialIdentityAndShadowFlag) {
     EXPECT_NE(swing->rotation, Quat()) << "the group swings about its pivot";
 }
 
+// The stalks and leaf cards light themselves with the mean light of the build's sky picture, above
+// and below; a later arena's build sets its own.
+TEST_F(ArenaFixture, StalksAndCardsTakeTheSkyOfTheirBuild) {
+    st->build("bamboo");
+    const Vec3 up = st->_sky_up, down = st->_sky_down;
+    EXPECT_NE(up, (Vec3{0.5f, 0.5f, 0.5f})) << "read from the grove's sky picture";
+    EXPECT_GT(up.x + up.y + up.z, down.x + down.y + down.z) << "the sky above is brighter than the ground below";
+    ASSERT_FALSE(st->_gust_mats.empty());
+    for (const auto& m : st->_gust_mats) {
+        const auto* p = std::get_if<Vec3>(m->param("sky_up"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(*p, up);
+    }
+    const auto card = std::dynamic_pointer_cast<ShaderMaterial>(st->_card_mat("bleaf", {0.45f, 0.72f, 0.3f, 1}));
+    ASSERT_NE(card, nullptr);
+    st->build("courtyard");
+    EXPECT_NE(st->_sky_up, up) << "the courtyard's own sky";
+    st->_card_mat("bleaf", {0.45f, 0.72f, 0.3f, 1});
+    EXPECT_EQ(*std::get_if<Vec3>(card->param("sky_up")), st->_sky_up) << "a cached card takes the new sky";
+}
+
 TEST_F(ArenaFixture, MovingPiecesAreNeverBatched) {
     st->build("bamboo");
     // The grove's stalks are batched with their wind materials (in arena space), everything that
     // moves on the CPU is a node of its own under the content root.
     size_t wind_batches = 0;
     for (auto* b : content<MeshInstance>("Batch"))
-        if (dynamic_cast<ShaderMaterial*>(b->material_override.get())) ++wind_batches;
+        for (const auto& w : st->_gust_mats)
+            if (b->material_override == w) ++wind_batches;
     EXPECT_EQ(wind_batches, 2u);
     for (auto* s : content<MeshInstance>("Shaft")) EXPECT_FALSE(s->cast_shadow);
     for (const auto& b : st->_breakables) EXPECT_NE(b.n->name, "Batch");

@@ -161,8 +161,10 @@ TEST_F(HudMenus, TitleFootShowsTheFourHelpLinesOrTheTouchLine) {
 TEST_F(HudMenus, TitleWithAnOverlayOpenOnlyDimsItself) {
     g().overlay = "settings";
     paint();
-    ASSERT_EQ(rec.calls().size(), 1u);
+    // The title's one dimming rectangle, then the overlay's own panel.
+    ASSERT_GE(rec.calls().size(), 2u);
     EXPECT_EQ(rec.calls()[0].c, Color(0, 0, 0, 0.35f));
+    EXPECT_EQ(rec.calls()[1].c, Color(0, 0, 0, 0.55f));
     EXPECT_TRUE(zones("title").empty());
 }
 

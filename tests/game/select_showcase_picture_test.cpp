@@ -61,7 +61,7 @@ TEST(ShowcasePicture, TheFighterUnderTheCursorStandsInTheMiddle) {
     ShowcaseRig rig;
     if (!rig.ok) GTEST_SKIP() << "no offscreen GL context";
     Game& g = *rig.game;
-    const Image title = rig.frames(3);
+    const Image title = rig.frames(240);   // the title camera settled where it stays
     g.mode = "cpu";
     g._to_select();
     const Image shown = rig.frames(90);   // past the first demonstration's start
@@ -69,7 +69,7 @@ TEST(ShowcasePicture, TheFighterUnderTheCursorStandsInTheMiddle) {
     if (const char* keep = std::getenv("VELMORA_KEEP_PICTURES")) shown.save_png(std::string(keep) + "/showcase.png");
     EXPECT_GT(changed(title, shown), 200) << "a body in the middle of the picture";
     g.screen = "title";
-    const Image left = rig.frames(3);
+    const Image left = rig.frames(240);   // the camera eases back to the title's place meanwhile
     EXPECT_EQ(g.show_view, nullptr);
     EXPECT_LT(changed(title, left), 20) << "gone with the screen";
 }

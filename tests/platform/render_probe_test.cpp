@@ -1,5 +1,6 @@
 // What a person would see, probed in offscreen frames: shadows, fog, unshaded colour, outlined text,
 // custom shaders over time, billboards, skinning and blend shapes, render scale and multisampling.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -369,6 +370,58 @@ TEST_F(RenderFixture, MirroredNodesKeepTheirFrontFaces) {
 }
 
 // A texture given a whole new picture shows it, even when the new one has seen as many changes as the old.
+// A box's faces all look along an axis, so its triplanar material fetches one projection a pixel: the
+// picture must be the one the three-projection blend gives (forced by one leaning, empty triangle).
+TEST_F(RenderFixture, TriplanarOnAxisFacesLooksTheSameWithOneProjection) {
+    Image checker(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) checker.set_pixel(x, y, (x + y) % 2 ? Color{0.9f, 0.8f, 0.2f} : Color{0.1f, 0.3f, 0.8f});
+    auto tex = Texture::from_image(checker);
+    cam->position = {1.6f, 1.4f, 2.4f};
+    cam->look_at({0, 0, 0});
+    app->scene().environment.ambient_energy = 1.f;
+    app->scene().root()->add<DirectionalLight>("sun")->look_at({-1, -2, -1.5f});
+    for (bool world : {false, true}) {
+        Image pics[2];
+        for (int k = 0; k < 2; ++k) {
+            auto mesh = Mesh::box({1, 1, 1});
+            if (k == 1) {
+                // A degenerate triangle whose normals lean: the surface no longer qualifies.
+                SurfaceArrays a = mesh->surface_arrays(0);
+                uint32_t base = uint32_t(a.vertices.size());
+                for (int v = 0; v < 3; ++v) {
+                    a.vertices.push_back({0, 0, 0});
+                    a.normals.push_back(Vec3{1, 1, 0}.normalized());
+                    if (!a.tangents.empty()) a.tangents.push_back({0, 0, 1, 1});
+                    if (!a.uv.empty()) a.uv.push_back({});
+                    if (!a.indices.empty()) a.indices.push_back(base + uint32_t(v));
+                }
+                mesh->surface_set_arrays(0, a, {});
+            }
+            auto m = mat({1, 1, 1});
+            m->albedo_texture = tex;
+            m->uv1_triplanar = true;
+            m->uv1_world_triplanar = world;
+            m->uv1_scale = {1.5f, 1.5f, 1.5f};
+            auto* mi = put(mesh, m, {0.2f, 0, 0});
+            mi->rotation = Quat::euler({0, 1.5707963f, 0});  // a quarter turn keeps the faces on the axes
+            pics[k] = frame();
+            mi->queue_free();
+            frame();
+        }
+        int worst = 0, lit = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                Color a = pics[0].get_pixel(x, y), b = pics[1].get_pixel(x, y);
+                worst = std::max({worst, int(std::lround(std::fabs(a.r - b.r) * 255)), int(std::lround(std::fabs(a.g - b.g) * 255)),
+                                  int(std::lround(std::fabs(a.b - b.b) * 255))});
+                lit += luma(a) > 0.1f;
+            }
+        EXPECT_LE(worst, 2) << (world ? "world" : "model") << " projection";
+        EXPECT_GT(lit, W * H / 20) << "the box is in view";
+    }
+}
+
 TEST_F(RenderFixture, TextureShowsAnImageAssignedToIt) {
     auto tex = Texture::from_image(Image(4, 4, {0, 0, 1, 1}));
     auto draw = [&] {

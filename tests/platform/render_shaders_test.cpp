@@ -36,6 +36,8 @@ std::vector<std::shared_ptr<Material>> variant_materials() {
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.rim_enabled = true; });
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.albedo_texture = tex; });
     add([&](StandardMaterial& m) { m.normal_enabled = true; m.normal_texture = tex; m.uv1_triplanar = true; m.uv1_world_triplanar = true; });
+    add([&](StandardMaterial& m) { m.uv1_triplanar = true; m.albedo_texture = tex; });
+    add([&](StandardMaterial& m) { m.uv1_triplanar = true; m.uv1_world_triplanar = true; m.unshaded = true; m.albedo_texture = tex; });
     auto sh = std::make_shared<Shader>("uniform float amp;\nuniform sampler2D noise_tex;\n",
                                        "VERTEX.y += amp * sin(TIME + VERTEX.x);",
                                        "ALBEDO = texture(noise_tex, UV).rgb * COLOR.rgb; ALPHA = 0.5;\nEMISSION = vec3(SCREEN_UV, 0.0);");
@@ -70,6 +72,14 @@ void draw_everything(Renderer& r) {
     scene.process(0.1);
     canvas.draw_string(Font::default_font(), {10, 30}, "Ab", 20, {1, 1, 1}, 2.f);
     canvas.draw_rect({0, 0, 5, 5}, {1, 0, 0});
+    r.draw(scene, canvas, 96, 64);
+    // Under a panorama: rough surfaces take the sky light's harmonics, glossy ones look the picture up.
+    auto glossy = std::make_shared<StandardMaterial>();
+    glossy->roughness = 0.2f;
+    glossy->metallic = 1.f;
+    scene.root()->add<MeshInstance>(Mesh::box())->material_override = glossy;
+    scene.environment.sky = Environment::Sky::Panorama;
+    scene.environment.panorama = Texture::from_image(Image(8, 4, {0.4f, 0.6f, 0.9f, 1}));
     r.draw(scene, canvas, 96, 64);
 }
 

@@ -13,6 +13,8 @@ uniform vec4 tint;
 uniform float amp;
 uniform float gust;
 uniform vec2 uvs;
+uniform vec3 sky_up;
+uniform vec3 sky_down;
 )";
     // Everything above the mesh's origin sways more the higher it is; a gust leans it toward +x and
     // makes it flutter fast. Batched geometry sits in arena space, so h is the height above the floor.
@@ -24,13 +26,39 @@ uniform vec2 uvs;
     VERTEX.x += s + gust * amp * h * 0.2;
     VERTEX.z += 0.5 * s;
 )";
+    // Lit here with a diffuse sun and the sky's light from above and below (sky_up, sky_down: linear,
+    // energy included) instead of the renderer's full surface model: a matte stalk looks the same, and
+    // the thin stalks spread over much of the grove's picture. They cast no shadow and catch little.
     s->fragment = R"(
     vec4 c = texture(albedo_tex, UV * uvs) * tint;
-    ALBEDO = c.rgb;
+    if (c.a < 0.5) discard;
+    float nl = max(dot(NORMAL, u_sun_dir), 0.0);
+    vec3 sky = mix(sky_down, sky_up, dot(NORMAL, u_view_up) * 0.5 + 0.5);
+    ALBEDO = c.rgb * 0.96 * (u_sun_color * nl + sky);
     ALPHA = c.a;
-    ROUGHNESS = 0.8;
-    if (ALPHA < 0.5) discard;
 )";
+    s->unshaded = true;
+    s->cull = CullMode::Disabled;
+    return s;
+}
+
+std::shared_ptr<Shader> ArenaShaders::make_card() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform sampler2D albedo_tex;
+uniform vec4 tint;
+uniform vec3 sky_up;
+uniform vec3 sky_down;
+)";
+    s->fragment = R"(
+    vec4 c = texture(albedo_tex, UV);
+    if (c.a < 0.5) discard;
+    float nl = max(dot(NORMAL, u_sun_dir), 0.0);
+    vec3 sky = mix(sky_down, sky_up, dot(NORMAL, u_view_up) * 0.5 + 0.5);
+    ALBEDO = to_linear(c.rgb) * tint.rgb * 0.96 * (u_sun_color * nl + sky);
+    ALPHA = c.a * tint.a;
+)";
+    s->unshaded = true;
     s->cull = CullMode::Disabled;
     return s;
 }

@@ -10,8 +10,12 @@ class Shader;
 
 class ArenaShaders {
 public:
-    // Parameters: albedo_tex, tint, amp, gust, uvs. Drawn from both sides; alpha below 0.5 is cut out.
+    // Parameters: albedo_tex, tint, amp, gust, uvs, sky_up, sky_down. Drawn from both sides; alpha
+    // below 0.5 is cut out. Lit by the sun and the sky in its own code (a matte surface, no shadow).
     static std::shared_ptr<Shader> make_wind();
+    // Still foliage cards, lit as the wind shader lights: albedo_tex (sRGB), tint, sky_up, sky_down.
+    // Drawn from both sides; alpha below 0.5 is cut out.
+    static std::shared_ptr<Shader> make_card();
     // Parameters: deep, shallow, speed, scale, flow, surge, alpha, foam. Back faces culled.
     static std::shared_ptr<Shader> make_water();
 };

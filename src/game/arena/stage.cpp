@@ -163,6 +163,8 @@ void Stage::build(const std::string& stage_id) {
     _env = _content->add<ArenaEnvironment>("Environment");
     sun_ = _content->add<DirectionalLight>("Sun");
     _kit_tint = {1, 1, 1, 1};
+    _sky_up = {0.5f, 0.5f, 0.5f};  // until this build's sky sets them: nothing carries over from the last arena
+    _sky_down = {0.2f, 0.2f, 0.2f};
     auto it = builders().find(want);
     // An arena without a builder of its own yet keeps its id but shows the courtyard, seeded as the courtyard.
     const std::string seed_id = it == builders().end() ? std::string(FALLBACK) : want;
@@ -337,22 +339,36 @@ std::shared_ptr<Mesh> Stage::_unit_mesh(const std::string& key, const std::funct
 void Stage::_add(const std::shared_ptr<Mesh>& mesh, const Mat4& xf, const MaterialPtr& mat_in, bool cast, int surf) {
     if (!mesh || surf < 0 || surf >= mesh->surface_count()) return;
     const MaterialPtr mat = mat_in ? mat_in : _cm({0.6f, 0.6f, 0.6f, 1});
-    const auto key = std::make_pair(static_cast<const Material*>(mat.get()), cast);
+    // The piece's bounds in arena space, and how near the fight camera comes to them.
+    const Aabb b = mesh->surfaces()[size_t(surf)].aabb;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 c{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z};
+        const Vec3 w = xf.point(c);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    const Vec3 e = VIEW_EYE;
+    const Vec3 d{std::max({lo.x - e.x, 0.f, e.x - hi.x}), std::max({lo.y - e.y, 0.f, e.y - hi.y}),
+                 std::max({lo.z - e.z, 0.f, e.z - hi.z})};
+    const float near = d.length();
+    auto* st = dynamic_cast<StandardMaterial*>(mat.get());
+    const bool far = st && st->normal_enabled && st->normal_texture && near > FAR_DETAIL_M;
+    const auto key = std::make_tuple(static_cast<const Material*>(mat.get()), cast, far);
     auto it = _batch_index.find(key);
     size_t i;
     if (it == _batch_index.end()) {
         i = _batches.size();
-        Batch b;
-        b.mb = std::make_unique<MeshBuilder>();
-        b.mb->begin(PrimitiveType::Triangles);
-        b.mat = mat;
-        b.cast = cast;
-        _batches.push_back(std::move(b));
+        Batch nb;
+        nb.mat = mat;
+        nb.cast = cast;
+        nb.far = far;
+        _batches.push_back(std::move(nb));
         _batch_index[key] = i;
     } else {
         i = it->second;
     }
-    _batches[i].mb->append_from(*mesh, surf, xf);
+    _batches[i].pieces.push_back({mesh, surf, xf, near});
 }
 
 namespace {
@@ -416,14 +432,32 @@ MaterialPtr Stage::_baked(const MaterialPtr& mat) {
     return c;
 }
 
+MaterialPtr Stage::_far_detail(const MaterialPtr& mat) {
+    auto* st = dynamic_cast<StandardMaterial*>(mat.get());
+    if (!st || !st->normal_enabled) return mat;
+    const std::string key = "far|" + std::to_string(mat->id());
+    if (auto it = _mats.find(key); it != _mats.end()) return it->second;
+    auto c = st->duplicate();
+    c->normal_enabled = false;
+    c->normal_texture = nullptr;
+    _mats[key] = c;
+    return c;
+}
+
 void Stage::_flush(Node* parent, Vec3 pivot) {
     if (!parent) parent = _content;
     if (!parent) return;
     for (auto& b : _batches) {
-        if (b.mb->vertex_count() == 0) continue;
+        if (b.pieces.empty()) continue;
+        // Nearest first: the software rasteriser keeps a draw's triangle order, so the depth test then
+        // spares the pixels of whatever stands behind (stalks behind stalks, the hall behind the gate).
+        std::stable_sort(b.pieces.begin(), b.pieces.end(), [](const Piece& x, const Piece& y) { return x.near < y.near; });
+        MeshBuilder mb;
+        mb.begin(PrimitiveType::Triangles);
+        for (const auto& p : b.pieces) mb.append_from(*p.mesh, p.surf, p.xf);
+        if (mb.vertex_count() == 0) continue;
         auto* st = dynamic_cast<StandardMaterial*>(b.mat.get());
-        const bool normal_mapped = st && st->normal_enabled;
-        auto mesh = b.mb->commit();
+        auto mesh = mb.commit();
         SurfaceArrays& arrays = mesh->surfaces()[0].arrays;
         MaterialPtr mat = b.mat;
         if (st && st->uv1_triplanar && st->uv1_world_triplanar) {
@@ -431,8 +465,10 @@ void Stage::_flush(Node* parent, Vec3 pivot) {
             bake_projection(arrays, st->uv1_scale, st->uv1_offset);
             mat = _baked(b.mat);
         }
+        if (b.far) mat = _far_detail(mat);
+        auto* drawn = dynamic_cast<StandardMaterial*>(mat.get());
         // Primitives come with tangents; only a normal-mapped batch needs them.
-        if (normal_mapped) generate_tangents(arrays);
+        if (drawn && drawn->normal_enabled && drawn->normal_texture) generate_tangents(arrays);
         else arrays.tangents.clear();
         auto* mi = parent->add<MeshInstance>(mesh, "Batch");
         mi->material_override = mat;

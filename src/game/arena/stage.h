@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/arena/arena_environment.h"
@@ -68,14 +69,30 @@ public:
     Rng _rng;
     Color _kit_tint{1, 1, 1, 1};
     double _gust = 0.0, _surge = 0.0;
+    // The sky's light on surfaces facing up and facing down (linear, sky and ambient energy included):
+    // what the wind shader lights its stalks with.
+    Vec3 _sky_up{0.5f, 0.5f, 0.5f}, _sky_down{0.2f, 0.2f, 0.2f};
 
+    // The fight camera the static batches are ordered and graded for.
+    static constexpr Vec3 VIEW_EYE{0.f, 1.7f, 7.0f};
+    // Pieces whose nearest point lies farther than this from the fight camera are drawn without their
+    // normal maps: at 1280x720 their bumps are under a pixel, and the fetch costs the frame.
+    static constexpr float FAR_DETAIL_M = 16.f;
+
+    struct Piece {
+        std::shared_ptr<Mesh> mesh;
+        int surf = 0;
+        Mat4 xf;
+        float near = 0.f;  // distance from the fight camera to the piece's bounds
+    };
     struct Batch {
-        std::unique_ptr<MeshBuilder> mb;
+        std::vector<Piece> pieces;  // merged nearest first at the flush
         MaterialPtr mat;
         bool cast = true;
+        bool far = false;
     };
     std::vector<Batch> _batches;                    // in order of creation
-    std::map<std::pair<const Material*, bool>, size_t> _batch_index;
+    std::map<std::tuple<const Material*, bool, bool>, size_t> _batch_index;
 
     struct TexEntry {
         std::shared_ptr<Texture> tex;   // null: absent (a failed load is cached too)
@@ -128,6 +145,8 @@ public:
     // The material a static batch of `mat` is drawn with: a world-triplanar material becomes its copy
     // on UVs, into which the flush bakes the same world-space projection; any other stays as it is.
     MaterialPtr _baked(const MaterialPtr& mat);
+    // The copy of a normal-mapped material that far pieces are drawn with: the same surface without its bumps.
+    MaterialPtr _far_detail(const MaterialPtr& mat);
     Node* _flush_swing(Vec3 pivot, double amp, double ph = 0.0);
 
     // Shared unit meshes the primitives scale into place (made once per arena object).
@@ -229,6 +248,7 @@ private:
     int ptc_count_ = 0;          // emitters made by this build
     uint32_t _rng_seed_ = 0;     // the build's seed, mixed into every emitter's own stream
     std::map<std::string, bool> warned_;
+    std::map<std::string, std::pair<Vec3, Vec3>> sky_light_;  // per sky picture: mean of its upper and lower halves
 };
 
 }  // namespace velmora

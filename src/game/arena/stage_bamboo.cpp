@@ -35,7 +35,7 @@ std::shared_ptr<Mesh> ringed_cylinder(float top_ratio, int sides, int rings) {
 void Stage::_st_bamboo() {
     // 1. Sky, dense green fog and the low sun.
     _sky("forest_grove", 0.9, 200, 0.5);
-    _fog({0.56f, 0.68f, 0.5f, 1}, 0.028, 0.5, 0.05, 3.0);
+    _fog({0.56f, 0.68f, 0.5f, 1}, 0.032, 0.5, 0.05, 3.0);
     _light({-36, -48, 0}, {1.0f, 0.92f, 0.7f, 1}, 1.7, true);
 
     // 2. Surfaces.
@@ -127,9 +127,10 @@ void Stage::_st_bamboo() {
                1.3 * k);
     }
 
-    // 10. Mist banks behind and in front of the line.
-    _mist({0, 1.2f, -6}, {18, 0.8f, 7}, {0.82f, 0.92f, 0.8f, 0.17f}, 16, 9.0);
-    _mist({0, 1.0f, 5}, {18, 0.6f, 3}, {0.82f, 0.92f, 0.8f, 0.1f}, 8, 8.0);
+    // 10. A mist bank behind the line, kept 9 m and more from the fight camera: a puff nearer than that
+    // covers most of the picture, and the software rasteriser blends every one of its pixels. The
+    // bank in front of the line is the fog's (a little thicker than the sky alone would ask).
+    _mist({0, 1.2f, -6}, {18, 0.8f, 4}, {0.82f, 0.92f, 0.8f, 0.17f}, 10, 9.0);
 
     // 11. Falling leaves, 12. fireflies.
     _fall("leaf", 60, {0, 9, -3}, {14, 0.5f, 8}, {0.55f, 0.76f, 0.3f, 1}, 0.16, 0.7, 0.4, 14, 180);

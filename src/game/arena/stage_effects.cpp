@@ -150,6 +150,8 @@ std::shared_ptr<ShaderMaterial> Stage::_wind_mat(const std::shared_ptr<Texture>&
     m->set_param("amp", float(amp));
     m->set_param("gust", float(_gust));
     m->set_param("uvs", Vec2{1, 1});
+    m->set_param("sky_up", _sky_up);
+    m->set_param("sky_down", _sky_down);
     _gust_mats.push_back(m);
     return m;
 }

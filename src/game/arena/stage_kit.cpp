@@ -196,6 +196,26 @@ void Stage::_sky(const std::string& name, double energy, double rot_y_deg, doubl
     Environment& e = _env->env;
     e.background = Environment::Background::Sky;
     if (tex) {
+        // The mean light of the picture's upper and lower halves (linear), sampled on a coarse grid.
+        auto it = sky_light_.find(path);
+        if (it == sky_light_.end()) {
+            const Image& img = tex->image;
+            Vec3 sum[2] = {{0, 0, 0}, {0, 0, 0}};
+            int n[2] = {0, 0};
+            const int step = std::max(1, img.width() / 64);
+            for (int y = step / 2; y < img.height(); y += step)
+                for (int x = step / 2; x < img.width(); x += step) {
+                    const Color c = img.get_pixel(x, y).linear();
+                    const int h = 2 * y < img.height() ? 0 : 1;
+                    sum[h] = sum[h] + Vec3{c.r, c.g, c.b};
+                    ++n[h];
+                }
+            it = sky_light_.emplace(path, std::make_pair(sum[0] * (1.f / float(std::max(n[0], 1))),
+                                                         sum[1] * (1.f / float(std::max(n[1], 1)))))
+                     .first;
+        }
+        _sky_up = it->second.first * float(energy * amb);
+        _sky_down = it->second.second * float(energy * amb);
         e.sky = Environment::Sky::Panorama;
         e.panorama = tex;
     } else {
@@ -221,6 +241,9 @@ void Stage::_sky_color(Color top, Color horizon, Color ground, double amb) {
     e.ground_bottom = ground;
     e.sky_curve = 0.25f;
     e.ambient_energy = float(amb);
+    const Color up = top.linear(), hz = horizon.linear(), dn = ground.linear();
+    _sky_up = (Vec3{up.r, up.g, up.b} + Vec3{hz.r, hz.g, hz.b}) * float(0.5 * amb);
+    _sky_down = (Vec3{dn.r, dn.g, dn.b} + Vec3{hz.r, hz.g, hz.b}) * float(0.5 * amb);
     _env->sky_rotation_deg = 0.0;
     _env->sky_map_size = 64;
     env_common(*_env);

@@ -2,11 +2,13 @@
 // falling and rising particle presets and the moon-gate wall.
 #include <cmath>
 
+#include "game/arena/arena_shaders.h"
 #include "game/arena/stage.h"
 #include "platform/io/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/particles.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
 namespace velmora {
@@ -84,15 +86,22 @@ MaterialPtr Stage::_card_mat(const std::string& name, Color tint) {
     char key[160];
     std::snprintf(key, sizeof key, "card|%s|%s", name.c_str(),
                   (num_text(tint.r) + "," + num_text(tint.g) + "," + num_text(tint.b) + "," + num_text(tint.a)).c_str());
-    if (auto it = _mats.find(key); it != _mats.end()) return it->second;
-    auto m = std::make_shared<StandardMaterial>();
-    m->albedo_texture = _gen_tex(name);
-    m->albedo = tint;
-    m->transparency = Transparency::AlphaScissor;
-    m->alpha_scissor = 0.5f;
-    m->cull = CullMode::Disabled;
-    m->roughness = 0.8f;
-    _mats[key] = m;
+    std::shared_ptr<ShaderMaterial> m;
+    if (auto it = _mats.find(key); it != _mats.end()) {
+        m = std::static_pointer_cast<ShaderMaterial>(it->second);
+    } else {
+        // Lit in the card shader's own code: hundreds of cut-out cards overlap in a canopy, and the
+        // renderer's full surface model on each of their pixels cost a grove a sixth of its frame.
+        auto& e = _texs["shader|card"];
+        if (!e.shader) e.shader = ArenaShaders::make_card();
+        m = std::make_shared<ShaderMaterial>(e.shader);
+        m->set_param("albedo_tex", _gen_tex(name));
+        m->set_param("tint", tint);
+        _mats[key] = m;
+    }
+    // The sky of this build lights it (a cached card may have been made under another sky).
+    m->set_param("sky_up", _sky_up);
+    m->set_param("sky_down", _sky_down);
     return m;
 }
 
@@ -106,9 +115,11 @@ void Stage::_boundary(const MaterialPtr& mat, double h, double w, const Material
 
 void Stage::_outer(const MaterialPtr& mat, double y, double size) {
     // Drawn after the other opaque scenery: most of it lies under the floor slabs, and the software
-    // rasteriser then skips those pixels instead of shading them twice.
-    if (mat) mat->render_priority = -1;
-    _box({0, float(y - 0.5), 0}, {float(size), 1, float(size)}, mat, 0, false);
+    // rasteriser then skips those pixels instead of shading them twice. What shows of it lies beyond the
+    // slabs, far from the fight camera however near the huge box comes: drawn without its bumps.
+    const MaterialPtr m = _far_detail(mat);
+    if (m) m->render_priority = -1;
+    _box({0, float(y - 0.5), 0}, {float(size), 1, float(size)}, m, 0, false);
 }
 
 Particles* Stage::_fall(const std::string& texture, int amount, Vec3 centre, Vec3 extents, Color colour, double size,

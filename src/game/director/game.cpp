@@ -329,6 +329,7 @@ void Game::_replace_match(std::unique_ptr<Match> next) {
     // The per-fighter tables belong to the match they were filled from.
     prev_pos.clear();
     jolt.clear();
+    bench_dt_.clear();
     session_.reset();
     session = nullptr;
     match_ = std::move(next);
@@ -554,9 +555,10 @@ void Game::_process_frame(double delta) {
         last_size_ = size;
         if (settings) settings->apply_ui(*this);
     }
-    const double real = delta / std::max(app->time_scale, 0.01);
-    if (screen == "intro" || screen == "victory") _cine_tick(real);
-    _menus_frame(delta, real);
+    const int64_t t0 = Prof::t();
+    _frame_step(delta);
+    Prof::add("game.process(total)", t0);
+    _state_log();
 }
 
 // ---------------------------------------------------------------- queries
@@ -621,9 +623,6 @@ void Game::_crack(Vec3 position, bool wall) {
 
 // ---------------------------------------------------------------- hooks of later work
 
-void Game::_on_event(const FightEvent& e) {
-    if (vfx) vfx->on_event(e, m);
-}
 // Until the intro shots land, the intro is its clock alone: side 0's shot, side 1's, then the fight.
 void Game::_begin_intro(int64_t side) {
     screen = "intro";
@@ -651,8 +650,16 @@ void Game::_results() {}
 void Game::_story_next() {}
 void Game::rate(int64_t n) { rating = n; }
 void Game::_online_physics() {}
+void Game::_trail_screen() {}
+void Game::_round_tick(double real) {}
+void Game::_seal_tick(double real) {}
+void Game::_finish_tick(double real) {}
+void Game::_trial_hit(const FightEvent& e) {}
+void Game::_trial_string(const FightEvent& e) {}
 
-void Game::_mark(const std::string& kind) {}
+void Game::_mark(const std::string& kind) {
+    if (trailer) marks.push_back({static_cast<double>(app->frames_drawn()) / 60.0, kind});
+}
 
 void Game::_say(const std::string& text, int side, double seconds, const std::string& key, const std::string& sub) {
     if (!key.empty())

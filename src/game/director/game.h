@@ -82,6 +82,16 @@ struct Vec2d {
     bool operator==(const Vec2d&) const = default;
 };
 
+// A hit jolt of a fighter view: its amplitude in metres and the seconds it has left. A new jolt of
+// some amplitude runs the whole jolt time.
+struct Jolt {
+    double amp = 0.0;
+    double t = 0.0;
+    Jolt() = default;
+    Jolt(double amplitude, double seconds = 0.16) : amp(amplitude), t(seconds) {}
+    bool operator==(const Jolt&) const = default;
+};
+
 // Per-fighter tables key by side, then team index, so a replaced match never meets stale entries.
 struct FighterKey {
     int64_t side = 0;
@@ -113,6 +123,12 @@ public:
     static constexpr double POP_SEC = 0.9;
     static constexpr double SMOOTH_FPS = 72.0;
     static constexpr double SMOOTH_MAX_STEP = 0.5;
+    static constexpr double JOLT_TIME = 0.16;
+    // The final knockout's slow motion ("ko_slowmo").
+    static inline const std::map<std::string, double, std::less<>> JUICE = {{"ko_slowmo", 0.35}};
+    // The rumble level a hit raises by tier, and the sideways jolt of the struck view (game_events.cpp).
+    static const std::map<std::string, double, std::less<>> TIER_SHAKE;
+    static const std::map<std::string, double, std::less<>> JOLT_AMP;
     static constexpr double NAV_DELAY = 0.42;
     static constexpr double NAV_EVERY = 0.14;
     static constexpr int CTL_ROWS = 12;
@@ -171,16 +187,22 @@ public:
     Camera* cam = nullptr;
     double cam_x = 0.0, cam_goal = 0.0, cam_z = 6.2, z_goal = 6.2;
     double shake = 0.0, last_shake = 0.0;
-    std::map<FighterKey, double> jolt;
+    std::map<FighterKey, Jolt> jolt;
     std::map<FighterKey, Vec2d> prev_pos;
     double frame_ema = 1.0 / 60.0;
     bool smooth_on = false;
     int64_t bench_tick = 0;
+    // Read by the skinned model views before their sync: the fraction between the last two ticks at
+    // which this frame is drawn (-1 for none), and the match frame.
+    double smooth_alpha = -1.0;
+    int64_t sim_frame = 0;
     std::vector<Callout> callouts;
     std::vector<DmgPop> dmg_pops;
     std::string train_adv;
     double train_last = 0.0;
     std::array<std::string, 2> last_zone;
+    // A counter hit seen in training or trials: the next hit's damage pop is marked with it.
+    bool ch_pending = false;
     bool warming = false;
     StageService* stage = nullptr;
     std::string stage_id;
@@ -299,8 +321,28 @@ public:
     // The director's random integer: unsigned, so a modulo never gives a negative index.
     uint32_t _randi() { return rng.next_u32(); }
 
-    // ---- hooks into later work (signatures fixed; they do nothing yet) ----
+    // ---- the rendered frame (game_frame.cpp) ----
+    // One rendered frame with the platform's frame delta (scaled by the global time scale).
+    void _frame_step(double delta);
+    // Syncs every view of the current match with the scaled step (0 while paused).
+    void _sync(double delta);
+    // The share of the tick this frame is drawn at: frac_override when set, else the platform's.
+    double _frac() const;
+    // The frame's real seconds: delta / the global time scale (never less than 0.01).
+    double _real(double delta) const;
+
+    // ---- fight event presentation (game_events.cpp) ----
     void _on_event(const FightEvent& e);
+    // The sound kind of a strike by the fighter's id, the limb's text and whether it is a grab.
+    static std::string _swing_kind(std::string_view fid, std::string_view limb, bool grab);
+    // The start-up half of the event's move effect at the side's current fighter.
+    void _move_vfx(const FightEvent& e);
+    // The signature form name of the side's current move; "" when none.
+    std::string _form(int64_t side) const;
+
+    // ---- hooks into later work (signatures fixed; they do nothing yet) ----
+    void _trial_hit(const FightEvent& e);
+    void _trial_string(const FightEvent& e);
     void _begin_intro(int64_t side);
     bool _soul_attach(int64_t bits0);
     void _soul_settle();
@@ -327,6 +369,17 @@ public:
     void _press(const std::string& action);
     void _tap(const HitZone& zone);
     bool _is_pause(const InputEvent& ev) const;
+    // Rendered-frame steps of the screens and the camera, and the armour shards of a shattered zone.
+    void _trail_screen();
+    void _round_tick(double real);
+    void _seal_tick(double real);
+    void _finish_tick(double real);
+    // ---- camera, rumble, sparks, shards (game_camera.cpp) ----
+    void _camera(double real);
+    void _rumble(double amount);
+    void _sparks(Vec3 pos, Color col, int amount, double speed);
+    MaterialPtr _mat(Color c, double rough = 0.85);
+    void _shards(const Fighter& f, const std::string& zone);
     // Tests watch what each event became: the flags of every event that reached a menu.
     std::function<void(const MenuFlags&)> menu_probe;
     // ---- title, results, online, pause and the first-fight question (menus.cpp) ----
@@ -372,6 +425,13 @@ public:
     int64_t fixed_seed = -1;
 
 private:
+    // Steps of the event presentation, each also noted in the call log (game_events.cpp).
+    void _present_hit(const FightEvent& e);
+    void _raise_shake(double at_least);
+    void _set_shake(double v);
+    void _callout(const std::string& text, int side, double seconds, const std::string& key = "",
+                  const std::string& sub = "");
+    void _jolt(int64_t side, double amp, double seconds);
     void _read_args();
     void _build_world();
     void _print(const std::string& line);
@@ -381,7 +441,6 @@ private:
     bool _nav_gate(const InputEvent& ev);
     bool _is_nav_dir(const InputEvent& ev) const;
     MenuFlags _menu_flags(const InputEvent& ev) const;
-    void _menus_frame(double delta, double real);
     void _title_input(const MenuFlags& f);
     void _results_input(const InputEvent& ev, const MenuFlags& f);
     void _overlay_input(const MenuFlags& f);
@@ -397,6 +456,8 @@ private:
     void _note(const char* op, Json args = Json::array());
     void _replace_match(std::unique_ptr<Match> next);
     std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
+    // The unsynced step of benched views that keep no such value of their own (stand-ins).
+    std::map<FighterKey, double> bench_dt_;
 
     std::unique_ptr<Match> match_;
     std::unique_ptr<Session> session_;

@@ -85,7 +85,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["shake"] = shake;
     j["last_shake"] = last_shake;
     Json jo = Json::object();
-    for (const auto& [k, v] : jolt) jo[key_text(k)] = v;
+    for (const auto& [k, v] : jolt) jo[key_text(k)] = Json::array({v.amp, v.t});
     j["jolt"] = jo;
     Json pp = Json::object();
     for (const auto& [k, v] : prev_pos) pp[key_text(k)] = Json::array({v.x, v.y});
@@ -103,6 +103,7 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["train_adv"] = train_adv;
     j["train_last"] = train_last;
     j["last_zone"] = Json::array({last_zone[0], last_zone[1]});
+    j["ch_pending"] = ch_pending;
     j["warming"] = warming;
     j["stage"] = stage ? Json(stage->id) : Json(nullptr);
     j["stage_id"] = stage_id;

@@ -246,11 +246,4 @@ void Game::_tap(const HitZone& zone) {
     }
 }
 
-void Game::_menus_frame(double delta, double real) {
-    _nav_tick(real);
-    _showcase(delta);
-    if (shots) _shots(delta);
-    _state_log();
-}
-
 }  // namespace velmora

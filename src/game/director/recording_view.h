@@ -16,6 +16,7 @@ public:
     bool has_palette_choice() const override { return true; }
     void build(const std::string& fid) override;
     std::vector<std::string> sync(const Fighter& f, double delta, double team_chi) override { return {}; }
+    void hit_flash(const std::string& zone, int dir, const std::string& tier) override;
     std::string fid;
 
 private:

@@ -20,6 +20,7 @@ public:
     float text_width(const std::shared_ptr<Font>& font, const std::string& s, float size) override;
     void push_clip(Rect2 r) override { c_->push_clip(r); }
     void pop_clip() override { c_->pop_clip(); }
+    void picture(const std::shared_ptr<Texture>& tex, Rect2 r) override { c_->draw_texture_rect(tex, r); }
     Canvas& canvas() { return *c_; }
 
 private:

@@ -21,6 +21,7 @@ class DirectCanvas;
 class Fighter;
 class Font;
 class Match;
+class Texture;
 
 class Hud : public HudService {
 public:
@@ -44,7 +45,7 @@ public:
     // ---- what the director asks ----
     void repaint() override;
     HitZone zone_at(Vec2 point) const override;
-    int move_rows(const Fighter* fighter, bool easy) const override { return 0; }
+    int move_rows(const Fighter* fighter, bool easy) const override;
     // Every rendered frame: the clock, then a repaint.
     void process(double delta) override;
 
@@ -69,6 +70,8 @@ public:
     // Lagged health fraction and hold time left per fighter record of the current match.
     std::map<const Fighter*, double> lag_hp;
     std::map<const Fighter*, double> lag_hold;
+    // Scroll illustration path to whether its file exists, looked up once per run.
+    std::map<std::string, bool> _scroll_cache;
 
     // ---- shared painting ----
     // One line of outlined text; see hud.cpp.
@@ -88,6 +91,15 @@ public:
     void _warm_card();
     void _tut_ask();
     void _pause(Vec2 vs);
+    void _scrolls();
+    void _settings();
+    void _howto();
+    void _credits();
+    void _training();
+    void _movelist();
+    // A resolved command drawn from x in player's bindings, glyphs centred on y; returns its width.
+    float _tokens(float x, float y, float sz, const std::vector<std::string>& tokens, int player);
+    std::vector<std::string> _lit(const std::vector<std::string>& tokens, int player) const;
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -95,6 +107,28 @@ public:
     void _weapon_chip(const Fighter& f, int side, float x, float w, float y);
     void _escape_cues();
     void _dmg_pops();
+
+    // ---- soul slots and seal rings (hud_seal.cpp) ----
+    static std::string seal_label(const std::string& button);
+    void _soul_slots();
+    void _soul_disc(Vec2 centre, float radius, const std::string& fid, const std::string& state, float alpha = 1.f);
+    void _seal_ui();
+
+    // ---- story pages, results and captions (hud_story.cpp, hud_results.cpp, hud_captions.cpp) ----
+    // Greedy wrap at n characters; a longer word stands alone, uncut.
+    static std::vector<std::string> _wrap(const std::string& s, int n);
+    // The picture of a story art key, looked up once per key and run; null for "" or a missing file.
+    std::shared_ptr<Texture> story_art_tex(const std::string& key);
+    std::map<std::string, std::shared_ptr<Texture>> story_tex;
+    void _story();
+    static std::string results_heading(const std::string& mode, int64_t winner);
+    static std::string team_line(const Match& m, int side);
+    // How the results name a newly unlocked scroll.
+    static std::string scroll_label(const std::string& fid);
+    void _results();
+    // Quote characters shown t seconds into a caption shot.
+    static size_t cine_chars(double t, const std::string& line);
+    void _cine();
 
 private:
     // A fighter's display name: the roster name, else the id in capitals, "?" for an empty id.
@@ -105,21 +139,10 @@ private:
     // Painters of screens and overlays that come later: they paint nothing yet.
     void _online(Vec2 vs) {}
     void _online_status(Vec2 vs) {}
-    void _cine() {}
-    void _results() {}
-    void _story() {}
-    void _training() {}
     void _tutorial() {}
     void _trials() {}
-    void _settings() {}
-    void _howto() {}
-    void _credits() {}
-    void _scrolls() {}
-    void _movelist() {}
     void _controls() {}
     void _touch_layout() {}
-    void _soul_slots() {}
-    void _seal_ui() {}
 
     std::vector<HitZone> zones_;
     HudCanvas* canvas_ = nullptr;

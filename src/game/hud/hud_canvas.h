@@ -12,6 +12,7 @@
 namespace velmora {
 
 class Font;
+class Texture;
 
 class HudCanvas {
 public:
@@ -33,6 +34,8 @@ public:
     // Drawing is cut to r (within any clip already in force) until the matching pop.
     virtual void push_clip(Rect2 r) = 0;
     virtual void pop_clip() = 0;
+    // A picture stretched into r; canvases that cannot show pictures skip it.
+    virtual void picture(const std::shared_ptr<Texture>& tex, Rect2 r) {}
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/hud/pad_ui.h"   // the controller profiles in cycle order
 #include "platform/render/node.h"
 #include "platform/render/scene_math.h"
 
@@ -57,10 +58,5 @@ public:
     virtual int pages(std::string_view fid) const = 0;   // 0 for an unknown id
 };
 
-// The controller profiles in cycle order.
-struct PadUi {
-    static constexpr std::array<std::string_view, 6> PROFILES = {"auto", "xbox", "playstation", "switch",
-                                                                 "generic", "keyboard"};
-};
 
 }  // namespace velmora

@@ -4,12 +4,18 @@
 #include <algorithm>
 
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
 #include "platform/app/backend_headless.h"
 #include "platform/render/render.h"
 #include "sim/bot.h"
 #include "sim/match.h"
 #include "sim/moves.h"
+#include "sim/rng.h"
+#include "sim/seal.h"
+#include "sim/souls.h"
+#include "sim/story.h"
 
 namespace velmora {
 
@@ -28,6 +34,7 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
     input.attach(app);
     GameServices layers;
     layers.hud = [] { return std::make_unique<Hud>(); };
+    layers.scrolls = std::make_shared<ScrollsContent>();
     game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, layers)));
     // The test hook: defaults only, the test settings file (never loaded, never the player's), a fixed seed.
     game->test_mode = true;
@@ -37,7 +44,11 @@ HudStaging::HudStaging(bool gl, int width, int height) : app(std::make_unique<Ba
 }
 
 HudStaging::~HudStaging() {
-    if (game) app.scene().root()->remove_child(game);
+    if (game) {
+        game->seal = game->seal_main = nullptr;
+        game->souls = nullptr;
+        app.scene().root()->remove_child(game);
+    }
     if (ok_) input.detach();
 }
 
@@ -61,8 +72,32 @@ bool HudStaging::stage(std::string_view scene) {
             return fid == "she" ? Hud::Looks{{"carnival", "BAHIA CARNIVAL"}} : Hud::Looks{};
         };
         frames(3);
-    } else {
+    } else if (scene == "scrolls" || scene == "scroll_page") {
+        // Two scrolls unlocked, the list on the third row; the page: bao's drill.
+        game->settings->scrolls = {"kapi", "bao"};
+        game->overlay = "scrolls";
+        game->overlay_i = 2;
+        game->scroll_fid = scene == "scrolls" ? "" : "bao";
+        game->scroll_page = 3;
+        frames(3);
+    } else if (scene == "settings" || scene == "howto" || scene == "credits") {
+        // Over the title: settings on MUSIC, the how-to on its third page.
+        game->overlay = std::string(scene);
+        game->overlay_i = scene == "settings" ? 3 : 0;
+        game->howto_page = 2;
+        frames(3);
+    } else if (scene == "movelist") {
+        // Paused in the fight, the move list on the classic fireball row.
+        _fight(false);
+        game->easy[0] = false;
+        game->paused = true;
+        game->overlay = "moves";
+        game->overlay_i = 9;
+        frames(1);
+    } else if (scene == "fight" || scene == "tag") {
         _fight(scene == "tag");
+    } else {
+        _flow(scene);
     }
     return true;
 }
@@ -123,6 +158,72 @@ void HudStaging::_fight(bool tag) {
         e.owner = {1, m.active[1]};
         m.ents.push_back(e);
     }
+    frames(1);
+}
+
+void HudStaging::_flow(std::string_view scene) {
+    if (scene == "story") {
+        std::vector<std::pair<std::string, std::string>> pages;
+        for (std::string_view t : Story::INTRO) pages.emplace_back("heng", std::string(t));
+        game->story_pages = pages;
+        game->story_page = 0;
+        game->story_title = "THE LEGENDS TOURNAMENT";
+        game->story_art = {};
+        game->screen = "story";
+        frames(3);
+        return;
+    }
+    _fight(false);
+    if (scene == "victory") {
+        game->m->winner = 0;
+        game->screen = "victory";
+        game->cine_side = 0;
+        game->cine_line = "A monkey falls from the tree only to climb it again.";
+        game->cine_t = 1.5;
+        frames(1);
+        game->cine_t = 1.5;   // the director's clock may have moved on
+        frames(1);
+        return;
+    }
+    if (scene == "souls") {
+        souls_ = std::make_unique<Souls>();
+        souls_->unlocked = true;
+        souls_->fight_soul = "lin";
+        souls_->held = {"mei", "zui"};
+        game->souls = souls_.get();
+        game->mode = "story";
+        game->soul_slide_fid = "zui";
+        game->soul_slide_t = 0.8;
+        frames(1);
+        game->soul_slide_t = 0.8;
+        frames(1);
+        return;
+    }
+    Rng rng(11);
+    seal_ = std::make_unique<Seal>();
+    seal_->start(4, rng);
+    game->seal_side = 0;
+    if (scene == "seal") {
+        // Two prompts answered, the third ring half-way in.
+        seal_->results = {SealGrade::perfect, SealGrade::good};
+        seal_->i = 2;
+        seal_->t = Seal::WINDOW * 0.5;
+        game->seal = seal_.get();
+        game->screen = "seal";
+    } else {
+        seal_->results = {SealGrade::perfect, SealGrade::perfect, SealGrade::good, SealGrade::perfect};
+        seal_->i = 4;
+        seal_->active = false;
+        game->seal_main = seal_.get();
+        game->finisher = "mountain";
+        game->m->winner = 0;
+        game->m->cur(1).hp = 0.0;
+        game->results_i = 0;
+        game->screen = "results";
+    }
+    frames(2);
+    // The director may move the clock on; the staged seal stays as set.
+    if (scene == "seal") seal_->t = Seal::WINDOW * 0.5;
     frames(1);
 }
 

@@ -16,10 +16,14 @@ namespace velmora {
 class Game;
 class Hud;
 class Image;
+class Seal;
+class Souls;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 4> SCENES = {"title", "select", "fight", "tag"};
+    static constexpr std::array<std::string_view, 15> SCENES = {
+        "title", "select", "fight", "tag", "seal", "results", "story", "victory", "souls",
+        "scrolls", "scroll_page", "settings", "howto", "credits", "movelist"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.
@@ -44,6 +48,11 @@ public:
 
 private:
     void _fight(bool tag);
+    // The Legend Seal half-way through, the results after it, an opening story page, the victory
+    // caption typing its quote, a story fight with held souls and one sliding in.
+    void _flow(std::string_view scene);
+    std::unique_ptr<Seal> seal_;
+    std::unique_ptr<Souls> souls_;
     bool ok_ = false;
     bool gl_ = false;
 };

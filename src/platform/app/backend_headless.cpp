@@ -12,6 +12,7 @@ bool BackendHeadless::open(const WindowConfig& cfg) {
     size_ = {cfg.width, cfg.height};
     mode_ = cfg.mode;
     if (cfg.want_gl) {
+        limit_rasteriser_threads();
         gl_ = GlContext::create_surfaceless(false);
         if (!gl_) gl_ = GlContext::create_surfaceless(true);
     }

@@ -32,6 +32,7 @@ bool BackendSdl::open(const WindowConfig& cfg) {
     }
     sdl_started_ = true;
     if (!cfg.want_gl) return true;
+    limit_rasteriser_threads();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

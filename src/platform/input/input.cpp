@@ -327,6 +327,11 @@ PadType Input::pad_type(int device) const {
     return it != pads_.end() && it->second.connected ? it->second.info.type : PadType::unknown;
 }
 
+bool Input::pad_has_rumble(int device) const {
+    auto it = pads_.find(device);
+    return it != pads_.end() && it->second.connected && it->second.info.has_rumble;
+}
+
 void Input::pad_connect(const PadInfo& pad) {
     PadState& st = pads_[pad.device];
     st.info = pad;

@@ -110,6 +110,8 @@ public:
     bool pad_connected(int device) const;
     std::string pad_name(int device) const;
     PadType pad_type(int device) const;
+    // Whether a connected pad can vibrate; false for a pad that is not there.
+    bool pad_has_rumble(int device) const;
     // A backend reports pads coming and going; a pad that goes releases whatever it held.
     void pad_connect(const PadInfo& pad);
     void pad_disconnect(int device);

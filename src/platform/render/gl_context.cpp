@@ -3,8 +3,24 @@
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace velmora {
+
+void limit_rasteriser_threads() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    int n = CPU_COUNT(&set);
+    if (n <= 0) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", n);
+    setenv("LP_NUM_THREADS", buf, 0);
+}
 
 GlContext::~GlContext() {
     if (display_) {

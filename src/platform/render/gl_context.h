@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+// The software rasteriser starts a thread per core of the machine, even when the process may only run on
+// a few: with LP_NUM_THREADS unset, sets it to the cores this process may use. Call before the first
+// context is made; a value the user set is kept.
+void limit_rasteriser_threads();
+
 class GlContext {
 public:
     ~GlContext();

@@ -26,6 +26,7 @@
 #include "platform/render/shader.h"
 #include "platform/render/shader_sources.h"
 #include "platform/render/skeleton.h"
+#include "platform/render/sky_light.h"
 #include "platform/render/texture.h"
 
 namespace velmora {
@@ -40,6 +41,9 @@ struct Mesh::Gpu {
     GLuint vao = 0, vbo = 0, skin_vbo = 0, ibo = 0;
     GLsizei count = 0;
     bool indexed = false, skinned = false;
+    // Every triangle's normals lie along one and the same axis (boxes, floors, walls): a triplanar
+    // material needs only that axis's projection there.
+    bool axis_normals = false;
     GLenum prim = GL_TRIANGLES;
     uint64_t version = 0;
     size_t vbo_bytes = 0, ibo_bytes = 0;
@@ -61,6 +65,9 @@ struct Texture::Gpu {
     GLuint srgb = 0;
     uint64_t srgb_version = 0;
     uint64_t version = 0;
+    // As a panorama: its sky light, worked out for the image version it was taken from.
+    SkyLight sky;
+    uint64_t sky_version = 0;
     int generation = g_current_generation;
     ~Gpu() {
         if (g_live_renderers > 0 && generation == g_current_generation) {
@@ -86,7 +93,7 @@ enum U {
     // The renderer's own programs: sky, glow, tone mapping, canvas.
     U_PROJ_SCALE, U_TOP, U_HOR, U_GHOR, U_GBOT, U_CURVE_EXP, U_PANO_GAIN, U_FOG_ADD, U_TEXEL, U_THRESHOLD, U_BLOOM,
     U_DIR, U_GLOW_INTENSITY, U_EXPOSURE, U_WHITE, U_HABLE_WHITE, U_XF, U_WIN, U_SCALE, U_TILE_TEXELS, U_GLOW_SIZE,
-    U_TILE_NDC, U_TILES, U_WANT, U_COUNT
+    U_TILE_NDC, U_TILES, U_WANT, U_SKY_SH, U_COUNT
 };
 const char* U_NAMES[U_COUNT] = {
     "u_model", "u_view", "u_proj", "u_inv_view", "u_shadow_mat", "u_uv1", "TIME", "u_albedo", "u_roughness", "u_metallic",
@@ -96,7 +103,7 @@ const char* U_NAMES[U_COUNT] = {
     "u_specular", "u_normal_scale", "u_rim", "u_rim_tint", "u_tri_offset", "u_tri_sharp", "u_tri_model",
     "u_proj_scale", "u_top", "u_hor", "u_ghor", "u_gbot", "u_curve_exp", "u_pano_gain", "u_fog_add", "u_texel",
     "u_threshold", "u_bloom", "u_dir", "u_glow_intensity", "u_exposure", "u_white", "u_hable_white", "u_xf", "u_win",
-    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want"};
+    "u_scale", "u_tile_texels", "u_glow_size", "u_tile_ndc", "u_tiles", "u_want", "u_sky_sh"};
 static_assert(U_COUNT <= int(sizeof(GlProgram::fixed) / sizeof(int)), "GlProgram::fixed holds every fixed uniform");
 
 constexpr int UNIT_ALBEDO = 0, UNIT_EMISSION = 1, UNIT_SHADOW = 2, UNIT_PANO = 3, UNIT_NORMAL = 4, UNIT_ORM = 5, UNIT_CUSTOM = 6;
@@ -167,6 +174,7 @@ struct FrameState {
     bool shadows = false;
     double time = 0;
     uint32_t lighting = 0;  // L_* bits of this frame
+    Vec3 sky_sh[9];         // the panorama's sky light in view space, sky energy included
 };
 
 // Lighting switches of a frame that pick program variants (after the material's own switches).
@@ -174,7 +182,8 @@ struct FrameState {
 enum : uint32_t {
     L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
     L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7,
-    L_OMNI_LINEAR = 1u << 8  // every omni light of the draw has falloff exponent 1
+    L_OMNI_LINEAR = 1u << 8,  // every omni light of the draw has falloff exponent 1
+    L_TRI_ONE = 1u << 9       // a triplanar draw whose faces all look along an axis: one projection
 };
 // Slots for n lights, and the lighting bit that asks for them.
 inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
@@ -202,6 +211,9 @@ struct Renderer::Impl {
     GLuint ldr_fbo = 0, ldr_tex = 0;
     // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
     static constexpr int TILE = 64;
+    // The glow is gathered and blurred at an eighth of the picture's size: it is soft anyway, and a
+    // quarter cost the software rasteriser four times the fill.
+    static constexpr int GLOW_DIV = 8;
     GLuint mask_fbo = 0, mask_tex = 0;
     int tiles_x = 0, tiles_y = 0;
     GLuint shadow_fbo = 0, shadow_tex = 0;
@@ -377,6 +389,34 @@ static GLuint texture_srgb_id(const std::shared_ptr<Texture>& t, GLuint fallback
     return g.srgb;
 }
 
+// Which axis a normal lies along (0 x, 1 y, 2 z), or -1 when it leans off every axis.
+static int normal_axis(Vec3 n) {
+    const float e = 1e-4f;
+    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ay <= e && az <= e && ax > e) return 0;
+    if (ax <= e && az <= e && ay > e) return 1;
+    if (ax <= e && ay <= e && az > e) return 2;
+    return -1;
+}
+
+// True when every triangle's three normals lie along one axis, the same for the three.
+static bool axis_aligned_faces(const SurfaceArrays& a, const std::vector<Vec3>& N, PrimitiveType prim) {
+    size_t n = a.vertices.size();
+    if (n == 0 || N.size() < n || prim != PrimitiveType::Triangles) return false;
+    size_t count = a.indices.empty() ? n : a.indices.size();
+    for (size_t t = 0; t + 2 < count; t += 3) {
+        int axis = -2;
+        for (size_t k = 0; k < 3; ++k) {
+            size_t i = a.indices.empty() ? t + k : size_t(a.indices[t + k]);
+            if (i >= n) return false;
+            int ax = normal_axis(N[i]);
+            if (ax < 0 || (axis != -2 && ax != axis)) return false;
+            axis = ax;
+        }
+    }
+    return true;
+}
+
 // Interleaved: position 3, normal 3, tangent 4, colour 4, uv 2, uv2 2.
 // `buf` is the caller's scratch, reused between uploads.
 static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, const std::vector<Vec3>* pos,
@@ -442,6 +482,7 @@ static void upload(Mesh::Gpu& g, const SurfaceArrays& a, PrimitiveType prim, con
         glEnableVertexAttribArray(9);
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(SV), reinterpret_cast<void*>(32));
     }
+    g.axis_normals = axis_aligned_faces(a, N, prim);
     g.indexed = !a.indices.empty();
     if (g.indexed) {
         if (!g.ibo) glGenBuffers(1, &g.ibo);
@@ -505,14 +546,17 @@ enum : uint32_t {
     V_UNSHADED = 1u << 0, V_VERTEX_COLOR = 1u << 1, V_ALBEDO_TEX = 1u << 2, V_UV2_ALBEDO = 1u << 3,
     V_EMISSION_TEX = 1u << 4, V_NORMAL_MAP = 1u << 5, V_ORM_TEX = 1u << 6, V_RIM = 1u << 7, V_TRIPLANAR = 1u << 8,
     V_TRIPLANAR_WORLD = 1u << 9, V_ALPHA_SCISSOR = 1u << 10, V_BILLBOARD = 1u << 11, V_BILLBOARD_Y = 1u << 12,
-    V_SKINNED = 1u << 13, V_SHADOW_PASS = 1u << 14
+    V_SKINNED = 1u << 13, V_SHADOW_PASS = 1u << 14,
+    V_SKY_GLOSSY = 1u << 15  // under a panorama: the mirror ray looks the picture up (set per draw, below)
 };
-constexpr int V_COUNT = 15;
+constexpr int V_COUNT = 16;
 const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", "UV2_ALBEDO", "EMISSION_TEX",
                                       "NORMAL_MAP", "ORM_TEX", "RIM", "TRIPLANAR", "TRIPLANAR_WORLD",
-                                      "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS"};
-constexpr int L_COUNT = 9;
-const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR"};
+                                      "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS",
+                                      "SKY_GLOSSY"};
+constexpr int L_COUNT = 10;
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR",
+                                      "TRIPLANAR_ONE"};
 
 // The material's switches as bits: no text is built, so this runs on every draw.
 static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool particles, const Shader** custom) {
@@ -544,8 +588,18 @@ static uint32_t variant_bits(const Material& m, bool skinned, bool shadow, bool 
 // Lighting a variant depends on: none in the shadow pass, only fog on unshaded materials.
 static uint32_t lighting_for(uint32_t variant, uint32_t lighting) {
     if (variant & V_SHADOW_PASS) return 0;
-    if (variant & V_UNSHADED) return lighting & L_FOG;
+    if (!(variant & V_TRIPLANAR) || (variant & V_NORMAL_MAP)) lighting &= ~L_TRI_ONE;
+    if (variant & V_UNSHADED) return lighting & (L_FOG | L_TRI_ONE);
     return lighting;
+}
+
+// Surfaces smooth enough for the sky's picture to show in them; on rougher ones the mirror image is as
+// blurred as the sky light's harmonics, which serve for both. Custom shaders may set any roughness.
+constexpr float GLOSSY_BELOW = 0.5f;
+static bool glossy_under_sky(const Material& m) {
+    auto* st = dynamic_cast<const StandardMaterial*>(&m);
+    if (!st) return true;
+    return st->roughness < GLOSSY_BELOW || st->orm_texture;  // the packed texture only lowers it
 }
 
 // Custom programs are keyed by their text, so materials made again from the same source share one program.
@@ -593,6 +647,7 @@ GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow,
     const Shader* custom = nullptr;
     uint32_t v = variant_bits(m, skinned, shadow, particles, &custom);
     uint32_t l = lighting_for(v, lighting);
+    if ((l & L_PANO) && glossy_under_sky(m)) v |= V_SKY_GLOSSY;
     uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
     uint64_t text = custom ? shader_text_hash(*custom) : 0;
     int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
@@ -626,7 +681,9 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     int before = I.progs.compiles();
     const Material* cur = &m;
     // Without omni lights, and with as many slots as the last frame had lights.
-    uint32_t lit[2] = {I.last_lighting, I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u)};
+    // Triplanar materials also get their one-projection programs (the others ignore that switch).
+    uint32_t omni = I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u);
+    uint32_t lit[4] = {I.last_lighting, omni, I.last_lighting | L_TRI_ONE, omni | L_TRI_ONE};
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
         for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
         if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
@@ -685,8 +742,8 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, I.msaa_color);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.msaa_depth);
         }
-        I.gw = std::max(rw / 4, 1);
-        I.gh = std::max(rh / 4, 1);
+        I.gw = std::max(rw / Renderer::Impl::GLOW_DIV, 1);
+        I.gh = std::max(rh / Renderer::Impl::GLOW_DIV, 1);
         for (int k = 0; k < 2; ++k) {
             I.glow_tex[k] = make_tex(I.hdr_format, I.gw, I.gh, cfmt, ctype, GL_LINEAR);
             glGenFramebuffers(1, &I.glow_fbo[k]);
@@ -796,6 +853,7 @@ static void set_frame_uniforms(GlProgram* p, const FrameState& F) {
     glUniform3f(u[U_GND_BOT], gb.x, gb.y, gb.z);
     glUniform1f(u[U_SKY_CURVE], e.sky_curve);
     glUniform1f(u[U_SKY_ENERGY], e.sky_energy);
+    if (F.lighting & L_PANO) glUniform3fv(u[U_SKY_SH], 9, &F.sky_sh[0].x);
     Vec3 up = F.view.dir({0, 1, 0}).normalized();
     glUniform3f(u[U_VIEW_UP], up.x, up.y, up.z);
     glUniform1f(u[U_AMBIENT], e.ambient_energy);
@@ -1015,7 +1073,18 @@ void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     if (F.sun) F.lighting |= L_SUN;
     if (F.shadows) F.lighting |= L_SHADOWS;
     if (env.fog_enabled) F.lighting |= L_FOG;
-    if (env.sky == Environment::Sky::Panorama && env.panorama) F.lighting |= L_PANO;
+    if (env.sky == Environment::Sky::Panorama && env.panorama && !env.panorama->image.empty()) {
+        F.lighting |= L_PANO;
+        // The picture's sky light is worked out once per image version and kept with its GPU copy.
+        auto& t = env.panorama;
+        if (!t->gpu || t->gpu->generation != g_current_generation) t->gpu = std::make_shared<Texture::Gpu>();
+        Texture::Gpu& g = *t->gpu;
+        if (g.sky.empty || g.sky_version != t->image.version()) {
+            g.sky = SkyLight::from_panorama(t->image);
+            g.sky_version = t->image.version();
+        }
+        g.sky.view_terms(F.view, env.sky_energy, F.sky_sh);
+    }
     last_lighting = F.lighting;
     last_omnis = int(omnis.size());
 }
@@ -1076,6 +1145,19 @@ void Renderer::Impl::shadow_pass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Whether faces that look along the model's axes still look along the world's (a world-projected
+// triplanar material): the placement only turns by quarter turns, mirrors and scales.
+static bool axes_kept(const Mat4& model, const Material& m) {
+    auto* st = dynamic_cast<const StandardMaterial*>(&m);
+    if (!st || !st->uv1_triplanar) return false;
+    if (!st->uv1_world_triplanar) return true;
+    for (int c = 0; c < 3; ++c) {
+        Vec3 col{model.m[c * 4], model.m[c * 4 + 1], model.m[c * 4 + 2]};
+        if (normal_axis(col) < 0) return false;
+    }
+    return true;
+}
+
 // Draws a sorted list of material passes with the main view's lighting.
 void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
     GlProgram* cur = nullptr;
@@ -1115,7 +1197,9 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
             pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
             cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
         }
-        GlProgram* p = program(m, it.bones != nullptr, false, it.particles, F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u));
+        uint32_t tri_one = it.gpu->axis_normals && !it.bones && axes_kept(it.model, m) ? L_TRI_ONE : 0u;
+        GlProgram* p = program(m, it.bones != nullptr, false, it.particles,
+                               F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u) | tri_one);
         if (!p) continue;
         if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
         set_material(p, m, white_tex, false, samplers);
@@ -1212,7 +1296,7 @@ void Renderer::Impl::transparent_pass() {
     glBlendEquation(GL_FUNC_ADD);
 }
 
-// Post: the multisampled picture resolved, glow gathered at a quarter of the size, then one full-screen
+// Post: the multisampled picture resolved, glow gathered at an eighth of the size, then one full-screen
 // pass that adds the glow, tone maps and writes the final picture.
 void Renderer::Impl::post_pass(const Environment& env) {
     if (msaa) {
@@ -1241,7 +1325,7 @@ void Renderer::Impl::post_pass(const Environment& env) {
             glUniform1f(bp->fixed[U_BLOOM], env.glow_bloom);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glUseProgram(bl->id);
-            const float spread = 1.5f;
+            const float spread = 6.f / GLOW_DIV;  // the same reach on screen at any glow size
             glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
             glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
             glUniform2f(bl->fixed[U_DIR], spread / gw, 0);

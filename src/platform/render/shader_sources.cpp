@@ -15,12 +15,23 @@ uniform float u_sky_curve;
 uniform float u_sky_energy;
 const float PI = 3.14159265;
 #ifdef SKY_PANO
+// The panorama's light as nine spherical-harmonic terms, turned into view space on the CPU each frame
+// with the sky energy folded in: the sky light of a view-space unit direction is a quadratic in it.
+uniform vec3 u_sky_sh[9];
+vec3 sky_light(vec3 d) {
+    vec3 c = u_sky_sh[0] + u_sky_sh[1] * d.x + u_sky_sh[2] * d.y + u_sky_sh[3] * d.z
+           + u_sky_sh[4] * (d.x * d.x) + u_sky_sh[5] * (d.y * d.y)
+           + u_sky_sh[6] * (d.x * d.y) + u_sky_sh[7] * (d.y * d.z) + u_sky_sh[8] * (d.x * d.z);
+    return max(c, vec3(0.0));
+}
+#ifdef SKY_GLOSSY
 uniform sampler2D u_panorama;
 vec2 pano_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * PI) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / PI);
 }
 vec3 sky_at(vec3 d, float lod) { return textureLod(u_panorama, pano_uv(d), lod).rgb * u_sky_energy; }
 vec3 sky_soft(vec3 d, float lod) { return sky_at(d, lod); }
+#endif
 #else
 uniform vec3 u_view_up;  // the world's up axis in view space
 // Gradient sky without the curve at the height y of a unit direction: what reflections need.
@@ -72,6 +83,10 @@ out vec3 v_bitangent;
 #ifdef TRIPLANAR
 out vec3 v_tri_pos;
 out vec3 v_tri_nrm;
+#endif
+#ifdef TRIPLANAR_ONE
+uniform vec3 u_tri_offset;
+out vec2 v_tri_uv;
 #endif
 #define MODEL_MATRIX u_model
 #define VIEW_MATRIX u_view
@@ -141,6 +156,12 @@ void main() {
     v_tri_pos = pos;
     v_tri_nrm = nrm;
 #endif
+#ifdef TRIPLANAR_ONE
+    // Every face of this surface looks along one axis: its projection, picked per vertex, is the only
+    // one with any weight, so the fragment stage fetches once instead of three times.
+    vec3 tp = v_tri_pos * u_uv1.xyz + u_tri_offset, an = abs(v_tri_nrm);
+    v_tri_uv = an.x >= an.y && an.x >= an.z ? tp.zy : an.y >= an.z ? tp.xz : tp.xy;
+#endif
 #endif
     v_color = col;
     v_uv = uv;
@@ -179,6 +200,9 @@ uniform float u_normal_scale;
 #ifdef TRIPLANAR
 in vec3 v_tri_pos;
 in vec3 v_tri_nrm;
+#ifdef TRIPLANAR_ONE
+in vec2 v_tri_uv;
+#endif
 uniform vec4 u_uv1;
 uniform vec3 u_tri_offset;
 uniform float u_tri_sharp;
@@ -242,8 +266,12 @@ vec3 tri_weights() {
 }
 vec3 tri_pos() { return v_tri_pos * u_uv1.xyz + u_tri_offset; }
 vec4 tri_sample(sampler2D t) {
+#ifdef TRIPLANAR_ONE
+    return texture(t, v_tri_uv);
+#else
     vec3 w = tri_weights(), p = tri_pos();
     return texture(t, p.zy) * w.x + texture(t, p.xz) * w.y + texture(t, p.xy) * w.z;
+#endif
 }
 #endif
 #ifdef CUSTOM
@@ -435,10 +463,14 @@ void main() {
 #endif
     col = (1.0 - f0) * (diff * surf.diffuse + surf.grazing) + f0 * surf.specular;
 #ifdef SKY_PANO
-    vec3 nw = normalize(mat3(u_inv_view) * n);
-    vec3 rw = normalize(mat3(u_inv_view) * reflect(-v, n));
-    vec3 amb = sky_at(nw, 6.0);
-    vec3 refl = sky_soft(rw, rough * 7.0);
+    // Sky light from the harmonics; only glossy surfaces look their mirror ray up in the picture,
+    // on rough ones its blur is the harmonics' own.
+    vec3 amb = sky_light(n);
+#ifdef SKY_GLOSSY
+    vec3 refl = sky_soft(normalize(mat3(u_inv_view) * reflect(-v, n)), rough * 7.0);
+#else
+    vec3 refl = sky_light(reflect(-v, n));
+#endif
 #else
     // The gradient only needs the heights of the normal and of the mirror ray in the world.
     float ny = dot(n, u_view_up);
@@ -559,9 +591,12 @@ uniform vec2 u_texel;
 uniform float u_threshold;
 uniform float u_bloom;
 void main() {
-    vec3 c = texture(u_src, v_uv + vec2(-u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb
-           + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb + texture(u_src, v_uv + vec2(u_texel.x, u_texel.y)).rgb;
-    c *= 0.25;
+    // A glow texel spans 8 x 8 pixels: sixteen bilinear taps between pixel pairs average all of them,
+    // so a thin bright edge cannot slip between the taps and flicker.
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) c += texture(u_src, v_uv + vec2(float(x * 2 - 3), float(y * 2 - 3)) * u_texel).rgb;
+    c *= 0.0625;
     o_color = vec4(max(c - vec3(u_threshold), vec3(0.0)) + c * u_bloom, 1.0);
 }
 )";

@@ -1,0 +1,45 @@
+// The fight shot scene: an unattended CPU fight with real fighter views in the real arena.
+#include "game/director/fight_shot.h"
+
+#include <cstdio>
+
+#include "game/arena/arena_layers.h"
+#include "game/director/game.h"
+#include "game/views/fighter_view.h"
+#include "platform/app/app.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+
+namespace velmora {
+
+FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make_unique<Input>()) {
+    input_->attach(app);
+    GameServices layers;
+    ArenaLayers::use(layers, app);
+    layers.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    // The picture is of the fight alone: no HUD, no touch controls.
+    layers.hud = []() -> std::unique_ptr<HudService> { return nullptr; };
+    layers.touch = []() -> std::unique_ptr<TouchService> { return nullptr; };
+    auto g = std::make_unique<Game>(app, *input_, std::move(layers));
+    // An outside driver's run: seeded, default settings that are never saved, no vibration.
+    g->test_mode = true;
+    g->out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    game = static_cast<Game*>(app.scene().root()->add_child(std::move(g)));
+    game->start({"--stage=" + opt.stage});
+    if (game->cam) game->cam->look_at({0.f, LOOK_Y, 0.f});
+    game->start_match(opt.teams[0], opt.teams[1], "watch");
+    // No intro shots: the fight opens at once.
+    if (game->m) game->screen = "fight";
+}
+
+FightShot::~FightShot() {
+    // The director goes before the input it listens to.
+    if (game) app_.scene().root()->remove_child(game);
+    input_->detach();
+}
+
+bool FightShot::fighting() const { return game && game->m; }
+
+void FightShot::frame() { app_.step(App::TICK); }
+
+}  // namespace velmora

@@ -1,0 +1,112 @@
+// "test/fight_shot": a CPU fight rendered offscreen from the fight camera, the last frame saved as PNG.
+//   --out=FILE.png (none: no file) --size=WxH (1280x720) --frames=N (60 fixed-step frames)
+//   --teams=a,b:c,d (kapi:bao; up to three a side) --stage=ID (courtyard; one of the ten arena ids)
+// One line: FIGHT_SHOT size=WxH fps=F, the frames per second drawn after the first frame.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/arena/arena_service.h"
+#include "game/director/fight_shot.h"
+#include "main/driver_options.h"
+#include "main/driver_registry.h"
+#include "platform/app/app.h"
+#include "platform/render/render.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr size_t MAX_TEAM = 3;
+
+int run_fight_shot(const std::vector<std::string>& args) {
+    FightShot::Options opt;
+    std::string out;
+    int frames = 60, w = 1280, h = 720;
+    for (const auto& o : DriverOptions::of(args)) {
+        if (auto v = o.value_of("--out")) {
+            out = std::string(*v);
+        } else if (auto v = o.value_of("--frames")) {
+            const auto n = DriverOptions::whole(*v, 1, 1000000);
+            if (!n) {
+                std::fprintf(stderr, "fight_shot: bad frame count '%s'\n", o.value.c_str());
+                return 2;
+            }
+            frames = int(*n);
+        } else if (auto v = o.value_of("--size")) {
+            const auto wh = DriverOptions::split(*v, 'x');
+            const auto sw = wh.size() == 2 ? DriverOptions::whole(wh[0], 16, 8192) : std::nullopt;
+            const auto sh = wh.size() == 2 ? DriverOptions::whole(wh[1], 16, 8192) : std::nullopt;
+            if (!sw || !sh) {
+                std::fprintf(stderr, "fight_shot: bad size '%s' (want WxH, 16 to 8192 each)\n", o.value.c_str());
+                return 2;
+            }
+            w = int(*sw);
+            h = int(*sh);
+        } else if (auto v = o.value_of("--teams")) {
+            DriverOptions::TeamsError e;
+            const auto teams = DriverOptions::teams(*v, MAX_TEAM, &e);
+            if (!teams) {
+                if (e.fault == DriverOptions::TeamsFault::unknown_id)
+                    std::fprintf(stderr, "fight_shot: unknown fighter id '%s'\n", e.id.c_str());
+                else if (e.fault == DriverOptions::TeamsFault::too_many)
+                    std::fprintf(stderr, "fight_shot: side %d names %zu fighters; a team holds at most %zu\n", e.side,
+                                 e.count, MAX_TEAM);
+                else
+                    std::fprintf(stderr, "fight_shot: bad --teams value '%s' (expected a,b:c,d)\n", o.value.c_str());
+                return 2;
+            }
+            opt.teams = *teams;
+        } else if (auto v = o.value_of("--stage")) {
+            // An id names one of the ten arenas, never a file.
+            if (!StageService::known(*v)) {
+                std::fprintf(stderr, "fight_shot: unknown arena id '%s'\n", o.value.c_str());
+                return 2;
+            }
+            opt.stage = std::string(*v);
+        } else {
+            std::fprintf(stderr, "fight_shot: unknown option '%s'\n", o.text.c_str());
+            return 2;
+        }
+    }
+
+    App app(make_headless_backend());
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = w;
+    cfg.window.height = h;
+    if (!app.start(cfg) || !app.renderer()) {
+        std::fprintf(stderr, "fight_shot: no offscreen GL context\n");
+        return 1;
+    }
+    FightShot shot(app, opt);
+    if (!shot.fighting()) {
+        std::fprintf(stderr, "fight_shot: the fight could not be set up\n");
+        return 1;
+    }
+    // A fixed step keeps the picture the same on every machine; the wall clock gives the rate.
+    using clock = std::chrono::steady_clock;
+    auto t0 = clock::now(), t1 = t0;
+    for (int i = 0; i < frames; ++i) {
+        shot.frame();
+        if (i == 0) t1 = clock::now();   // the first frame compiles the programs
+    }
+    app.renderer()->finish();
+    const auto t2 = clock::now();
+    const double secs = std::chrono::duration<double>(frames > 1 ? t2 - t1 : t2 - t0).count();
+    const double fps = secs > 0 ? (frames > 1 ? frames - 1 : 1) / secs : 0.0;
+    if (!out.empty() && !app.renderer()->save_png(out)) {
+        std::fprintf(stderr, "fight_shot: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    const Image img = app.renderer()->read_pixels();
+    std::printf("FIGHT_SHOT size=%dx%d fps=%.1f\n", img.width(), img.height(), fps);
+    return 0;
+}
+
+}  // namespace
+
+VELMORA_DRIVER("test/fight_shot", run_fight_shot);
+
+}  // namespace velmora

@@ -1,0 +1,117 @@
+// The fight-flow screens staged for the picture driver, drawn offscreen at 1280x720: the Legend Seal
+// half-way through, the results after a mountain seal, an opening story page, the victory caption and
+// a story fight's soul slots match their kept
+// references within a tolerance, and probed pixels show what each must hold.
+// VELMORA_WRITE_REFERENCE=1 rewrites the references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "game/director/game.h"
+#include "game/director_fixture.h"
+#include "game/hud/hud.h"
+#include "game/hud/hud_staging.h"
+#include "platform/io/image.h"
+#include "platform/render/texture.h"
+
+namespace velmora {
+namespace {
+
+struct Probe {
+    int x, y;
+    Color want;
+    float tol;
+    const char* what;
+};
+
+struct FlowShot {
+    const char* scene;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const FlowShot& s, std::ostream* os) { *os << s.scene; }
+
+class HudFlowShot : public ::testing::TestWithParam<FlowShot> {};
+
+TEST_P(HudFlowShot, MatchesItsReference) {
+    const FlowShot& shot = GetParam();
+    test::TempUserDir dir;
+    HudStaging st(true, 1280, 720);
+    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
+    ASSERT_TRUE(st.stage(shot.scene));
+    Image got = st.picture();
+    ASSERT_EQ(got.width(), 1280);
+    for (const Probe& p : shot.probes) {
+        const Color c = got.get_pixel(p.x, p.y);
+        EXPECT_LE(std::max({std::abs(c.r - p.want.r), std::abs(c.g - p.want.g), std::abs(c.b - p.want.b)}), p.tol)
+            << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/hud_flow_" + shot.scene + ".png";
+    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
+        ASSERT_TRUE(got.save_png(ref_path));
+        GTEST_SKIP() << "reference written to " << ref_path;
+    }
+    Image want;
+    ASSERT_TRUE(want.load(ref_path)) << "missing reference " << ref_path;
+    ASSERT_EQ(want.width(), got.width());
+    ASSERT_EQ(want.height(), got.height());
+    double sum = 0;
+    int off = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
+            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+            sum += d;
+            off += d > 32;
+        }
+    const double n = double(got.width()) * got.height();
+    const std::string actual = ::testing::TempDir() + "hud_flow_" + shot.scene + "_actual.png";
+    if (sum / n > 1.0 || off / n > 0.003) got.save_png(actual);
+    EXPECT_LT(sum / n, 1.0) << "mean channel difference; the actual picture is " << actual;
+    EXPECT_LT(off / n, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+}
+
+// A story page with a picture: the picture covers the view around the text box.
+TEST(HudFlowStoryArt, PictureCoversTheView) {
+    test::TempUserDir dir;
+    HudStaging st(true, 1280, 720);
+    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
+    ASSERT_TRUE(st.stage("story"));
+    st.hud->story_tex["intro_1"] = Texture::from_image(Image(32, 32, {0.8f, 0.1f, 0.1f, 1.f}));
+    st.game->story_art = {"intro_1"};
+    st.frames(1);
+    const Image got = st.picture();
+    ASSERT_EQ(got.width(), 1280);
+    const Color corner = got.get_pixel(20, 20);
+    EXPECT_GT(corner.r, 0.6f);
+    EXPECT_LT(corner.g, 0.25f) << "the picture fills the page";
+    const Color box = got.get_pixel(640, 560);
+    EXPECT_LT(box.r, 0.3f) << "the dark text box over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HudFlowShot,
+    ::testing::Values(
+        FlowShot{"seal",
+                 {{518, 590, {1.0f, 0.82f, 0.3f}, 0.08f, "the perfect prompt's gold disc"},
+                  {658, 590, {1.f, 1.f, 1.f}, 0.05f, "the current prompt's white disc"},
+                  {640, 416 - 40, {1.0f, 0.82f, 0.3f}, 0.25f, "the gold target circle's top"}}},
+        FlowShot{"results",
+                 {{505, 430, {0.08f, 0.08f, 0.08f}, 0.1f, "a dark unselected button"},
+                  {210, 430, {0.46f, 0.41f, 0.26f}, 0.12f, "the selected button's translucent gold"}}},
+        FlowShot{"story",
+                 {{60, 60, {0.015f, 0.012f, 0.01f}, 0.03f, "the near-black page"},
+                  {128, 400, {1.0f, 0.82f, 0.3f}, 0.25f, "the panel's gold edge"}}},
+        FlowShot{"victory",
+                 {{640, 30, {0.f, 0.f, 0.f}, 0.1f, "the top letterbox bar"},
+                  {640, 700, {0.f, 0.f, 0.f}, 0.1f, "the bottom letterbox bar"}}},
+        FlowShot{"souls",
+                 {{33, 312, {0.3f, 0.3f, 0.33f}, 0.08f, "the spent soul's grey disc"}}}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+}  // namespace velmora
