@@ -320,12 +320,12 @@ void add_light(inout Surface s, vec3 l, vec3 radiance) {
     vec3 h = normalize(l + s.v);
     float nh = max(dot(s.n, h), 0.0), vh = max(dot(s.v, h), 0.0);
     float d = nh * nh * (s.a2 - 1.0) + 1.0;
-    float spec = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
+    float highlight = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
     float fv = 1.0 - vh, fv2 = fv * fv;
     float w = fv2 * fv2 * fv;
     s.diffuse += radiance * (nl * (1.0 - w));
-    s.specular += radiance * (nl * spec);
-    s.grazing += radiance * (nl * spec * w);
+    s.specular += radiance * (nl * highlight);
+    s.grazing += radiance * (nl * highlight * w);
 }
 #ifdef OMNI_N
 void add_omni(inout Surface s, int i) {
