@@ -11,12 +11,14 @@
 #include "platform/app/app.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 1280, H = 720;
 constexpr int RW = 640, RH = 360;   // the kept references are half size
+constexpr test::PictureTolerance ARENA_TOLERANCE{5.1, 31, 0.02, true};
 
 float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -87,27 +89,8 @@ TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
     EXPECT_GT(darker, W / 2 * H / 2 / 50) << "at least 2 % of the lower half lies in shadow";
 
     img.resize(RW, RH);
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/" + c.reference;
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(img.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image ref;
-    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
-    ASSERT_EQ(ref.width(), RW);
-    ASSERT_EQ(ref.height(), RH);
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < RH; ++y)
-        for (int x = 0; x < RW; ++x) {
-            const Color a = img.get_pixel(x, y), b = ref.get_pixel(x, y);
-            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
-            sum += d;
-            if (d > 0.12f) ++off;
-        }
-    // Another rasteriser build may round differently and a falling leaf may land a pixel away.
-    EXPECT_LT(sum / (RW * RH), 0.02) << "mean difference from " << c.reference;
-    EXPECT_LT(off, RW * RH / 50) << "pixels far from " << c.reference;
+    // A falling leaf may land a pixel away: a looser bound than the still scenes'.
+    test::expect_matches_stored(img, c.reference, ARENA_TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArenas, ArenaPicture,
