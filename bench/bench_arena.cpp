@@ -175,6 +175,22 @@ WITHOUT(bamboo, OFF_LIGHTING);
 WITHOUT(bamboo, OFF_BATCHES);
 WITHOUT(bamboo, OFF_PANORAMA);
 WITHOUT(bamboo, OFF_GLOW);
+// The sea-floor palace, the volcano ledge, the snow monastery, the river pier and the great wall.
+#define LATER_ARENA(arena)                                                                                     \
+    BENCHMARK_CAPTURE(BM_ArenaFirstBuild, arena, #arena)->Unit(benchmark::kMillisecond);                      \
+    BENCHMARK_CAPTURE(BM_ArenaRebuild, arena, #arena)->Unit(benchmark::kMillisecond);                         \
+    BENCHMARK_CAPTURE(BM_ArenaFrame, arena, #arena)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()
+LATER_ARENA(dragon_palace);
+LATER_ARENA(flame_mountain);
+LATER_ARENA(snow_monastery);
+LATER_ARENA(river_pier);
+LATER_ARENA(great_wall);
+WITHOUT(dragon_palace, OFF_MIST);
+WITHOUT(dragon_palace, OFF_SHAFTS);
+WITHOUT(flame_mountain, OFF_MIST);
+WITHOUT(flame_mountain, OFF_PARTICLES);
+WITHOUT(great_wall, OFF_MIST);
+WITHOUT(great_wall, OFF_BATCHES);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
