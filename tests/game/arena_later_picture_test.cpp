@@ -12,6 +12,7 @@
 #include "game/arena/stage.h"
 #include "platform/app/app.h"
 #include "platform/render/light.h"
+#include "platform/render/particles.h"
 #include "platform/render/render.h"
 
 namespace velmora {
@@ -146,6 +147,40 @@ INSTANTIATE_TEST_SUITE_P(
                                count(img, band, [](Color p) { return p.r > 0.6f && p.g > 0.35f && p.b < 0.2f; }) > 800;
                     }}),
     [](const auto& info) { return std::string(info.param.id); });
+
+// The river is opaque but drawn with the transparent surfaces; the mist lying on it must still show:
+// hiding the mist changes the river's pixels.
+TEST(LaterArenaPictureOrder, TheMistOnTheRiverShowsOverTheWater) {
+    App app(make_headless_backend());
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = 640;
+    cfg.window.height = 360;
+    ASSERT_TRUE(app.start(cfg));
+    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    ArenaShot shot(app, "river_pier");
+    for (int i = 0; i < 4; ++i) app.step(App::TICK);
+    const Image with = app.renderer()->read_pixels();
+    int hidden = 0;
+    for (const auto& c : shot.stage->_content->children())
+        if (auto* p = dynamic_cast<Particles*>(c.get()); p && p->scale_max > 4.f) {
+            p->visible = false;
+            ++hidden;
+        }
+    ASSERT_EQ(hidden, 1) << "the river mist";
+    app.step(0.0);
+    const Image without = app.renderer()->read_pixels();
+    const Region river{0, 195, 640, 250};
+    int changed = 0;
+    for (int y = river.y0; y < river.y1; ++y)
+        for (int x = river.x0; x < river.x1; ++x) {
+            const Color a = with.get_pixel(x, y), b = without.get_pixel(x, y);
+            if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.03f) ++changed;
+        }
+    // Drawn in depth order the river covers most of its mist (about 16 % of the band still changes,
+    // where puffs come nearer than the river's middle); drawn first it lets the mist show (about 31 %).
+    EXPECT_GT(changed, 640 * 55 / 4) << "a quarter of the river band shows the mist";
+}
 
 }  // namespace
 }  // namespace velmora

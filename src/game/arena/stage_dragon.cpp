@@ -124,7 +124,10 @@ void Stage::_st_dragon_palace() {
     // 12. Bubbles, and a column of them; 13. the murk.
     _rise("circle_05", 70, {0, 0.2f, -2}, {12, 0.1f, 8}, {0.8f, 1.0f, 1.0f, 0.55f}, 0.12, 0.8, 9.0, false);
     _rise("circle_05", 20, {5, 0.2f, -4}, {0.4f, 0.1f, 0.4f}, {1, 1, 1, 0.7f}, 0.16, 1.1, 8.0, false);
-    _mist({0, 6, -5}, {24, 2, 12}, {0.3f, 0.8f, 0.9f, 0.16f}, 10, 14);
+    // The murk is kept behind the fight line, 10 m and more from the fight camera: a bank reaching the
+    // camera puts puffs of 14 m over the whole picture, which the software rasteriser blends pixel by
+    // pixel (a sixth of the frame); the dense sea fog is the water in front.
+    _mist({0, 6, -10}, {24, 2, 7}, {0.3f, 0.8f, 0.9f, 0.16f}, 10, 14);
 
     // 14. Fourteen fish on ellipses behind the palace, a quarter turn ahead of their orbit angle; made at
     // the origin, they take their place on the arena's first step.
