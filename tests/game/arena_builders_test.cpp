@@ -56,15 +56,16 @@ struct ArenaCase {
     bool lit_spot;      // the warm-up adds a spot under the arena's first point light ("omni")
     Vec3 first_light;
     size_t wind_mats;
+    float exposure;     // set after the sky, which resets it
 };
 
 TEST_F(BuildFixture, EachArenaBuildsWithItsPoolsBreakablesAndWarmUpLight) {
     const ArenaCase cases[] = {
-        {"dragon_palace", 4, 1, true, {0, 1.5f, -3.2f}, 1},
-        {"flame_mountain", 4, 6, true, {-10, 0.2f, -6}, 0},
-        {"snow_monastery", 4, 0, false, {}, 15},
-        {"river_pier", 8, 2, true, {-6.5f, 2.7f, 1.6f}, 0},
-        {"great_wall", 6, 2, true, {-7.0f, 3.3f, 0}, 6},
+        {"dragon_palace", 4, 1, true, {0, 1.5f, -3.2f}, 1, 1.0f},
+        {"flame_mountain", 4, 6, true, {-10, 0.2f, -6}, 0, 1.1f},
+        {"snow_monastery", 4, 0, false, {}, 15, 0.85f},
+        {"river_pier", 8, 2, true, {-6.5f, 2.7f, 1.6f}, 0, 1.0f},
+        {"great_wall", 6, 2, true, {-7.0f, 3.3f, 0}, 6, 0.9f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -89,6 +90,8 @@ TEST_F(BuildFixture, EachArenaBuildsWithItsPoolsBreakablesAndWarmUpLight) {
             EXPECT_EQ(l->global_position(), c.first_light);
         }
         EXPECT_EQ(st->_gust_mats.size(), c.wind_mats);
+        EXPECT_FLOAT_EQ(st->_env->env.exposure, c.exposure);
+        EXPECT_EQ(scene.environment.exposure, c.exposure) << "handed to the scene";
         ASSERT_NE(st->_sun(), nullptr);
         EXPECT_TRUE(st->_sun()->shadow_enabled);
         EXPECT_EQ(st->warm_materials().size(), 4u);

@@ -33,7 +33,7 @@ void Stage::_st_flame_mountain() {
     // 1. The dusk sky, red fog thickest low down, and an orange sun whose energy pulses (step 16).
     _sky("qwantani_dusk_2_puresky", 0.9, 0, 0.7);
     _fog({0.55f, 0.16f, 0.07f, 1}, 0.026, 0.55, 0.05, 2.0);
-    _env->env.exposure = 1.1f;
+    if (_env) _env->env.exposure = 1.1f;
     _light({-24, 50, 0}, {1.0f, 0.5f, 0.25f, 1}, 1.2, true);
 
     const MaterialPtr floor = _tm("volcanic_rock_tiles", 2.0, {0.65f, 0.55f, 0.5f, 1}, 0.8);

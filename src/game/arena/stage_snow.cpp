@@ -9,7 +9,7 @@ void Stage::_st_snow_monastery() {
     // 1. The kit's models turn greener here; the cloudy mountain sky, cold fog thickest low down, a cold sun.
     _kit_tint = {0.72f, 1.0f, 0.66f, 1};
     _sky("fouriesburg_mountain_cloudy", 1.0, 40, 0.65);
-    _env->env.exposure = 0.85f;
+    if (_env) _env->env.exposure = 0.85f;
     _fog({0.82f, 0.88f, 0.95f, 1}, 0.022, 0.35, 0.05, 3.0);
     _light({-45, -40, 0}, {0.95f, 0.97f, 1.0f, 1}, 1.1, true);
 

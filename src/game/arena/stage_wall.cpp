@@ -15,7 +15,7 @@ constexpr double PI = 3.14159265358979323846;
 void Stage::_st_great_wall() {
     // 1. The dawn sky, a light warm haze and a low warm sun.
     _sky("cape_hill", 1.0, 30, 0.6);
-    _env->env.exposure = 0.9f;
+    if (_env) _env->env.exposure = 0.9f;
     _fog({0.95f, 0.8f, 0.72f, 1}, 0.008, 0.3);
     _light({-16, -50, 0}, {1.0f, 0.76f, 0.5f, 1}, 1.7, true);
 
