@@ -340,8 +340,8 @@ std::vector<SkyJob> sky_jobs() {
          0.25, 0, false, 9},
         {"qwantani_night_puresky", {0.01f, 0.015f, 0.05f}, {0.06f, 0.07f, 0.14f}, {0.02f, 0.02f, 0.03f}, {0.6f, 0.7f, 0.9f},
          -30, 20, 0, 0.1, 1, false, 10},
-        {"qwantani_dusk_2_puresky", {0.14f, 0.2f, 0.42f}, {0.98f, 0.58f, 0.32f}, {0.2f, 0.14f, 0.12f}, {1.0f, 0.6f, 0.3f}, -8,
-         -20, 0, 0.3, 0, false, 11},
+        {"qwantani_dusk_2_puresky", {0.14f, 0.2f, 0.42f}, {0.98f, 0.58f, 0.32f}, {0.2f, 0.14f, 0.12f}, {1.0f, 0.6f, 0.3f}, -24,
+         50, 0, 0.3, 0, false, 11},
         {"fouriesburg_mountain_cloudy", {0.45f, 0.52f, 0.62f}, {0.78f, 0.8f, 0.82f}, {0.35f, 0.36f, 0.34f},
          {1.0f, 0.95f, 0.85f}, -35, -40, 40, 0.75, 0, false, 12},
         {"bell_park_pier", {0.3f, 0.3f, 0.55f}, {1.0f, 0.62f, 0.36f}, {0.25f, 0.2f, 0.2f}, {1.0f, 0.65f, 0.35f}, -10, -60, 90,
@@ -466,6 +466,45 @@ void write_sprite(const SpriteJob& j, const std::string& path) {
     img.save_png(path);
 }
 
+
+// ---- the sea floor, the volcano, the snow, the pier and the wall ----
+
+std::vector<TexJob> more_texture_jobs() {
+    return {
+        {"coral_ground_02", 512, 3.0, ground({0.82f, 0.76f, 0.6f}, {0.7f, 0.66f, 0.52f}, {0.95f, 0.9f, 0.8f}, 141, 0.6)},
+        {"rock_wall_06", 512, 4.5, rock({0.5f, 0.5f, 0.5f}, {0.42f, 0.44f, 0.46f}, 151, 0.3)},
+        {"volcanic_rock_tiles", 512, 3.5,
+         stone_blocks({0.4f, 0.38f, 0.37f}, {0.12f, 0.1f, 0.1f}, {128, 96, 5, true, true}, 0.18, 161, 0.45)},
+        {"burned_ground_01", 512, 3.0, ground({0.22f, 0.18f, 0.16f}, {0.38f, 0.3f, 0.26f}, {0.08f, 0.07f, 0.07f}, 171, 0.7)},
+        {"snow_02", 512, 1.5, ground({0.92f, 0.94f, 0.97f}, {0.98f, 0.99f, 1.0f}, {0.84f, 0.88f, 0.94f}, 181, 0.4)},
+        {"wood_floor_deck", 512, 2.5, planks({0.6f, 0.44f, 0.3f}, 51.2, 0.02, 191, 0.1)},
+        {"weathered_planks", 512, 3.0, planks({0.56f, 0.5f, 0.44f}, 64, 0.03, 201, 0.18)},
+        {"castle_brick_07", 512, 3.5,
+         stone_blocks({0.72f, 0.62f, 0.52f}, {0.5f, 0.46f, 0.42f}, {64, 32, 3, true, false}, 0.15, 211, 0.35)},
+    };
+}
+
+std::vector<SpriteJob> more_sprite_jobs() {
+    return {
+        // A clod of dirt: a ragged dark blot.
+        {"dirt_01", 64,
+         [](double u, double v, double n) {
+             const double r = std::sqrt(u * u + v * v) + 0.45 * n;
+             return Color{0.9f, 0.85f, 0.8f, float(clamp01((1 - r) * 3))};
+         },
+         221},
+        // A soft sparkle: a glowing core with four thin rays.
+        {"magic_03", 64,
+         [](double u, double v, double) {
+             const double r = std::sqrt(u * u + v * v);
+             const double rays = std::pow(clamp01(1 - std::fabs(u) * 10), 2) * clamp01(1 - std::fabs(v)) +
+                                 std::pow(clamp01(1 - std::fabs(v) * 10), 2) * clamp01(1 - std::fabs(u));
+             return Color{1, 1, 1, float(clamp01(std::pow(clamp01(1 - r), 4) * 1.4 + 0.8 * rays))};
+         },
+         222},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -482,7 +521,11 @@ int main(int argc, char** argv) {
     // One job per picture, shared out over a few threads.
     std::vector<std::function<bool()>> jobs;
     std::vector<std::string> written;
-    for (const auto& t : texture_jobs()) {
+    std::vector<TexJob> tex_list = texture_jobs();
+    for (auto& t : more_texture_jobs()) tex_list.push_back(std::move(t));
+    std::vector<SpriteJob> sprite_list = sprite_jobs();
+    for (auto& sp : more_sprite_jobs()) sprite_list.push_back(std::move(sp));
+    for (const auto& t : tex_list) {
         const std::string diff = out + "/tex/" + t.name + "_diff.jpg", nor = out + "/tex/" + t.name + "_nor.jpg";
         written.push_back("tex/" + t.name + "_diff.jpg");
         written.push_back("tex/" + t.name + "_nor.jpg");
@@ -501,7 +544,7 @@ int main(int argc, char** argv) {
             return write_jpg(p, 1024, 512, px);
         });
     }
-    for (const auto& sp : sprite_jobs()) {
+    for (const auto& sp : sprite_list) {
         const std::string p = out + "/fx/" + sp.name + ".png";
         written.push_back("fx/" + sp.name + ".png");
         jobs.push_back([sp, p] {

@@ -18,6 +18,11 @@ public:
     static std::shared_ptr<Shader> make_card();
     // Parameters: deep, shallow, speed, scale, flow, surge, alpha, foam. Back faces culled.
     static std::shared_ptr<Shader> make_water();
+    // A lit sea floor: tex (sRGB), nor (tangent-space normal map, used while nor_on is 1) and tint,
+    // both maps repeating every 2 m in arena space, under two layers of crawling light lines.
+    static std::shared_ptr<Shader> make_caustic();
+    // Unlit flowing lava from value noise: speed. Molten parts are brighter than white, so they bloom.
+    static std::shared_ptr<Shader> make_lava();
 };
 
 }  // namespace velmora

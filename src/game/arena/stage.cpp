@@ -34,7 +34,12 @@ std::string col_text(Color c) { return num(c.r) + "," + num(c.g) + "," + num(c.b
 using Builder = void (Stage::*)();
 // The builders that exist so far; every other id of the list stands in with the courtyard.
 const std::map<std::string, Builder>& builders() {
-    static const std::map<std::string, Builder> b = {{"courtyard", &Stage::_st_courtyard}, {"bamboo", &Stage::_st_bamboo}};
+    static const std::map<std::string, Builder> b = {{"courtyard", &Stage::_st_courtyard}, {"bamboo", &Stage::_st_bamboo},
+                                                     {"dragon_palace", &Stage::_st_dragon_palace},
+                                                     {"flame_mountain", &Stage::_st_flame_mountain},
+                                                     {"snow_monastery", &Stage::_st_snow_monastery},
+                                                     {"river_pier", &Stage::_st_river_pier},
+                                                     {"great_wall", &Stage::_st_great_wall}};
     return b;
 }
 

@@ -227,6 +227,16 @@ public:
     void _st_courtyard();
     void _st_bamboo();
     void _wooden_dummy(Vec3 p);
+    void _st_dragon_palace();
+    void _st_flame_mountain();
+    void _st_snow_monastery();
+    void _st_river_pier();
+    void _st_great_wall();
+    // One coral clump on the ground point p, batched by colour.
+    void _coral(Vec3 p, Color col, double s);
+    // The molten-rock shader, made once per run; each plane gets a material of its own on it.
+    std::shared_ptr<Shader> _lava_shader();
+    MeshInstance* _lava(Vec3 c, Vec2 size);
 
     // ---- damage pools ----
     void _init_damage();
