@@ -135,8 +135,8 @@ TEST_F(ArenaFixture, ScenerySeededByTheIdIsTheSameOnEveryBuild) {
         EXPECT_EQ(st->digest(), court);
     }
     // A listed arena without its own builder yet keeps its id and shows the courtyard's scenery.
-    st->build("waterfall");
-    EXPECT_EQ(st->id, "waterfall");
+    st->build("great_wall");
+    EXPECT_EQ(st->id, "great_wall");
     EXPECT_EQ(content<MeshInstance>("Batch").size(), 41u);
 }
 

@@ -18,6 +18,13 @@ public:
     static std::shared_ptr<Shader> make_card();
     // Parameters: deep, shallow, speed, scale, flow, surge, alpha, foam. Back faces culled.
     static std::shared_ptr<Shader> make_water();
+
+    // The waterfall sheet: streaks of value noise travelling down the sheet at "speed", a foam band
+    // along its foot, faded at its sides; unlit, both faces, alpha-blended. Parameters: speed, col.
+    static std::shared_ptr<Shader> make_fall();
+    // The horizon band round a floating arena: pale blue, opaque below its middle and faded out at its
+    // top, by the vertex's own height (-45..45); unlit, both faces, no depth written, no parameters.
+    static std::shared_ptr<Shader> make_horizon();
 };
 
 }  // namespace velmora
