@@ -129,10 +129,10 @@ void Stage::_st_cloud_palace() {
         _sph({float(std::cos(a) * d), h, float(std::sin(a) * d)}, {1.7f * cs, 0.5f * cs, cs}, cloud, 8, false);
     }
 
-    // 17. Drifting cloud puffs: under the terrace, and a few low wisps in front.
+    // 17. Drifting cloud puffs under the terrace. The low wisps in front are left out: from the fight
+    // camera the terrace hides everything below it, so those puffs, 1 to 14 m away and 10 to 16 m
+    // across, only ever showed as a veil over the fight, at 30 ms of processor time a frame.
     _ptc("smoke_07", 60, 40, {0, -3.5f, 0}, {90, 1.5f, 90}, {1, 0, 0}, 10, 0.2, 0.6, {0, 0, 0}, {1, 1, 1, 0.5f}, 14, 24,
-         false, 0.35, 6);
-    _ptc("smoke_07", 14, 30, {0, -1.5f, 6}, {26, 1.0f, 8}, {1, 0, 0}, 10, 0.2, 0.5, {0, 0, 0}, {1, 1, 1, 0.3f}, 10, 16,
          false, 0.35, 6);
 
     // 18. Two red flags on gold poles, one wind material for both.

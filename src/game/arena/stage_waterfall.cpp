@@ -11,6 +11,10 @@
 namespace velmora {
 
 namespace {
+// Puffs a mist bank: the software rasteriser blends every pixel of each 8 m puff, and twelve a bank
+// cost the falls 78 ms of processor time a frame (bench_arena, waterfall_OFF_MIST); six keep the veil.
+constexpr int MIST_PUFFS = 6;
+
 // A hanging strip of unit width and length, its top edge on the origin, in rings so that the wind
 // shader bends it along its length instead of tilting it whole.
 std::shared_ptr<Mesh> hanging_strip(int rings) {
@@ -136,7 +140,7 @@ void Stage::_st_waterfall() {
     _rise("circle_05", 90, {0, 0.3f, -12.3f}, {3.0f, 0.2f, 0.7f}, {1, 1, 1, 0.75f}, 0.11, 2.4, 1.6, false, -4);
     _rise("smoke_07", 14, {0, 5.0f, -13.4f}, {2.0f, 0.3f, 0.5f}, {1, 1, 1, 0.4f}, 2.6, 0.5, 4.0, false);
     _rise("circle_05", 40, {0, 4.9f, -13.3f}, {2.0f, 0.2f, 0.4f}, {1, 1, 1, 0.7f}, 0.09, 1.8, 1.4, false, -4);
-    _mist({0, 1.2f, -9}, {14, 0.8f, 3}, {1, 1, 1, 0.16f}, 12, 8.0);
+    _mist({0, 1.2f, -9}, {14, 0.8f, 3}, {1, 1, 1, 0.16f}, MIST_PUFFS, 8.0);
 
     // 10. Vines down the cliff, never across the fall.
     const MaterialPtr vine = _wind_mat(_gen_tex("kelp"), {0.1f, 0.3f, 0.12f, 1}, 0.4);
@@ -185,7 +189,7 @@ void Stage::_st_waterfall() {
     _shaft({-9, 12, -6}, {-4, 0, -1.5f}, 3.0, {1.0f, 0.95f, 0.85f, 0.2f}, 0.5, 0.0);
     _shaft({2, 12, -6}, {7, 0, -1.5f}, 3.5, {1.0f, 0.95f, 0.85f, 0.16f}, 0.5, 2.0);
     _fall("leaf", 40, {0, 6, -1}, {12, 0.5f, 6}, {1.0f, 0.7f, 0.8f, 1}, 0.14, 0.5, 0.3, 12, 160);
-    _mist({0, 1.5f, -7}, {16, 0.8f, 3}, {1, 1, 1, 0.18f}, 12, 8.0);
+    _mist({0, 1.5f, -7}, {16, 0.8f, 3}, {1, 1, 1, 0.18f}, MIST_PUFFS, 8.0);
 }
 
 }  // namespace velmora
