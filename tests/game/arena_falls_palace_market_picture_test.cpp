@@ -154,6 +154,23 @@ TEST(FallsPalaceMarketProbe, FallStreaksTravelAndAFireMarkDarkensTheFloor) {
     EXPECT_LT(after, 0.7f * before) << "the scorch mark darkens the paving";
 }
 
+TEST(FallsPalaceMarketProbe, ThePalaceHorizonBandIsDrawn700MetresOut) {
+    Shot s;
+    ASSERT_TRUE(s.start("cloud_palace")) << "no offscreen GL context";
+    s.hide_particles();
+    for (int i = 0; i < 3; ++i) s.frame();
+    Node* band = nullptr;
+    for (const auto& c : s.shot->stage->_content->children())
+        if (c->name == "Horizon") band = c.get();
+    ASSERT_NE(band, nullptr);
+    const Image with = s.frame(0.0);
+    band->visible = false;
+    const Image without = s.frame(0.0);
+    // Beside the hall, where the view reaches the horizon: the band covers the cloud sea's far edge.
+    const Region edge{0, 290, 60, 420};
+    EXPECT_GT(mean_diff(with, without, edge), 0.01f) << "within the camera's reach and over the sea's edge";
+}
+
 TEST(FallsPalaceMarketProbe, MarketLampsFlickerOnTheStreet) {
     Shot s;
     ASSERT_TRUE(s.start("lantern_market")) << "no offscreen GL context";
