@@ -194,6 +194,10 @@ TEST_F(DamageFixture, DebrisBouncesRestsAndShrinksAway) {
     EXPECT_EQ(c.n->rotation, resting) << "a resting chunk does not turn";
     EXPECT_LT(c.n->scale.x, 0.9f * s0) << "it shrinks in its last 0.4 s";
     EXPECT_GT(c.n->scale.x, 0.f);
+    // A stalled frame in its last moments never turns it inside out.
+    c.life = 0.39;
+    st->tick(0.35);
+    EXPECT_GE(c.n->scale.x, 0.f);
     st->tick(1.0);
     EXPECT_FALSE(c.n->visible);
     EXPECT_EQ(c.life, 0.0);
