@@ -198,6 +198,25 @@ WITHOUT(flame_mountain, OFF_OMNIS);
 WITHOUT(river_pier, OFF_OMNIS);
 WITHOUT(great_wall, OFF_MIST);
 WITHOUT(great_wall, OFF_BATCHES);
+// The falls, the cloud palace and the lantern market.
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, waterfall, "waterfall")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, cloud_palace, "cloud_palace")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, lantern_market, "lantern_market")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, waterfall, "waterfall")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, cloud_palace, "cloud_palace")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, lantern_market, "lantern_market")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFrame, waterfall, "waterfall")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, cloud_palace, "cloud_palace")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, lantern_market, "lantern_market")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+WITHOUT(waterfall, OFF_MIST);
+WITHOUT(waterfall, OFF_PARTICLES);
+WITHOUT(waterfall, OFF_SHADOWS);
+WITHOUT(cloud_palace, OFF_MIST);
+WITHOUT(cloud_palace, OFF_PARTICLES);
+WITHOUT(cloud_palace, OFF_SHADOWS);
+WITHOUT(lantern_market, OFF_PARTICLES);
+WITHOUT(lantern_market, OFF_SHADOWS);
+WITHOUT(lantern_market, OFF_LIGHTING);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -170,6 +170,54 @@ float lava_vn(vec2 p) {
     EMISSION = vec3(0.0);
 )";
     s->unshaded = true;
+// ---------------------------------------------------------------- waterfall and horizon band
+
+std::shared_ptr<Shader> ArenaShaders::make_fall() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform float speed;
+uniform vec4 col;
+float fall_hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float fall_noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 w = f * f * (3.0 - 2.0 * f);
+    float a = fall_hash(i), b = fall_hash(i + vec2(1.0, 0.0));
+    float c = fall_hash(i + vec2(0.0, 1.0)), d = fall_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
+}
+)";
+    // v is 0 at the sheet's top and 1 at its foot: subtracting the time moves the streaks down.
+    s->fragment = R"(
+    float u = UV.x, v = UV.y;
+    float st = 0.6 * fall_noise(vec2(22.0 * u, 3.0 * v - speed * TIME))
+             + 0.4 * fall_noise(vec2(55.0 * u, 9.0 * v - 2.3 * speed * TIME));
+    float e = smoothstep(0.0, 0.12, u) * (1.0 - smoothstep(0.88, 1.0, u));
+    float f = smoothstep(0.82, 1.0, v);
+    ALBEDO = mix(col.rgb * (0.95 + 0.45 * st), vec3(1.0), f) * 1.25;
+    ALPHA = clamp(clamp(0.55 + 0.55 * st, 0.0, 1.0) * e * (1.0 + 0.2 * f) + 0.08, 0.0, 1.0);
+)";
+    s->unshaded = true;
+    s->transparent = true;
+    s->cull = CullMode::Disabled;
+    return s;
+}
+
+std::shared_ptr<Shader> ArenaShaders::make_horizon() {
+    auto s = std::make_shared<Shader>();
+    s->vertex = R"(
+    UV2 = vec2(VERTEX.y, 0.0);
+)";
+    s->fragment = R"(
+    ALBEDO = vec3(0.86, 0.92, 1.0);
+    ALPHA = 1.0 - smoothstep(-0.2, 1.0, UV2.x / 45.0);
+)";
+    s->unshaded = true;
+    s->transparent = true;
+    s->cull = CullMode::Disabled;
+    s->depth_draw = DepthDraw::Never;
     return s;
 }
 

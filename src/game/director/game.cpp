@@ -288,6 +288,7 @@ void Game::_build_world() {
     }
     cam = add<Camera>("camera");
     cam->fov = 40.f;
+    cam->far = 800.f;  // past the cloud palace's horizon band, 700 m out
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
     cam_x = 0.0;
