@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 
 #include "game/arena/arena_shot.h"
@@ -15,32 +16,13 @@
 #include "platform/render/light.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
+#include "game/arena_picture.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 1280, H = 720;
-constexpr int RW = 640, RH = 360;
-
-struct Region {
-    int x0, y0, x1, y1;
-};
-
-float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-float mean_luma(const Image& img, Region r) {
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += luma(img.get_pixel(x, y));
-    return float(s / double((r.x1 - r.x0) * (r.y1 - r.y0)));
-}
-
-float mean_diff(const Image& a, const Image& b, Region r) {
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += std::fabs(luma(a.get_pixel(x, y)) - luma(b.get_pixel(x, y)));
-    return float(s / double((r.x1 - r.x0) * (r.y1 - r.y0)));
-}
+using namespace test;
 
 struct Shot {
     App app{make_headless_backend()};
@@ -71,6 +53,8 @@ struct PictureCase {
     const char* id;
     const char* reference;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.id; }
 
 class FallsPalaceMarketPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -104,26 +88,7 @@ TEST_P(FallsPalaceMarketPicture, MatchesItsReferenceAndShowsItsPlace) {
     }
     EXPECT_GT(mean_luma(img, floor), 0.05f);
 
-    img.resize(RW, RH);
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/" + c.reference;
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(img.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image ref;
-    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
-    ASSERT_EQ(ref.width(), RW);
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < RH; ++y)
-        for (int x = 0; x < RW; ++x) {
-            const Color a = img.get_pixel(x, y), b = ref.get_pixel(x, y);
-            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
-            sum += d;
-            if (d > 0.12f) ++off;
-        }
-    EXPECT_LT(sum / (RW * RH), 0.02) << "mean difference from " << c.reference;
-    EXPECT_LT(off, RW * RH / 50) << "pixels far from " << c.reference;
+    expect_arena_matches(img, c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeArenas, FallsPalaceMarketPicture,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 #include <functional>
 
@@ -14,47 +15,13 @@
 #include "platform/render/light.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
+#include "game/arena_picture.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 1280, H = 720;
-constexpr int RW = 640, RH = 360;
-
-struct Region {
-    int x0, y0, x1, y1;
-};
-
-Color mean(const Image& img, Region r) {
-    double c[3] = {0, 0, 0};
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const Color p = img.get_pixel(x, y);
-            c[0] += p.r;
-            c[1] += p.g;
-            c[2] += p.b;
-        }
-    const double n = double((r.x1 - r.x0) * (r.y1 - r.y0));
-    return {float(c[0] / n), float(c[1] / n), float(c[2] / n), 1};
-}
-
-float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-float spread(const Image& img, Region r) {
-    const float m = luma(mean(img, r));
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += std::pow(luma(img.get_pixel(x, y)) - m, 2);
-    return float(std::sqrt(s / double((r.x1 - r.x0) * (r.y1 - r.y0))));
-}
-
-// Pixels of a region that pass a test.
-int count(const Image& img, Region r, const std::function<bool(Color)>& f) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += f(img.get_pixel(x, y)) ? 1 : 0;
-    return n;
-}
+using namespace test;
 
 struct PictureCase {
     const char* id;
@@ -62,6 +29,8 @@ struct PictureCase {
     const char* what;                        // what the place check looks for
     std::function<bool(const Image&)> place;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.id; }
 
 const Region FLOOR{300, 620, 980, 700};
 
@@ -94,27 +63,7 @@ TEST_P(LaterArenaPicture, MatchesItsReferenceAndShowsItsPlace) {
             if (luma(unshadowed.get_pixel(x, y)) > 1.15f * luma(img.get_pixel(x, y)) + 0.01f) ++darker;
     EXPECT_GT(darker, W / 2 * H / 2 / 200) << "at least 0.5 % of the lower half lies in shadow";
 
-    img.resize(RW, RH);
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/" + c.reference;
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(img.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image ref;
-    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
-    ASSERT_EQ(ref.width(), RW);
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < RH; ++y)
-        for (int x = 0; x < RW; ++x) {
-            const Color a = img.get_pixel(x, y), b = ref.get_pixel(x, y);
-            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
-            sum += d;
-            if (d > 0.12f) ++off;
-        }
-    // Another rasteriser build may round differently, and bubbles, embers and flakes drift.
-    EXPECT_LT(sum / (RW * RH), 0.02) << "mean difference from " << c.reference;
-    EXPECT_LT(off, RW * RH / 50) << "pixels far from " << c.reference;
+    expect_arena_matches(img, c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(

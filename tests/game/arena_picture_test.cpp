@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 
 #include "game/arena/arena_shot.h"
@@ -11,43 +12,21 @@
 #include "platform/app/app.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
-#include "picture_match.h"
+#include "game/arena_picture.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 1280, H = 720;
-constexpr int RW = 640, RH = 360;   // the kept references are half size
-constexpr test::PictureTolerance ARENA_TOLERANCE{5.1, 31, 0.02, true};
-
-float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-struct Region {
-    int x0, y0, x1, y1;
-};
-
-float mean_luma(const Image& img, Region r) {
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += luma(img.get_pixel(x, y));
-    return float(s / double((r.x1 - r.x0) * (r.y1 - r.y0)));
-}
-
-// The spread of brightness across a region: a textured surface has joints and grain, a plain one
-// only the smooth fall of its light.
-float spread(const Image& img, Region r) {
-    const float m = mean_luma(img, r);
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += (luma(img.get_pixel(x, y)) - m) * (luma(img.get_pixel(x, y)) - m);
-    return float(std::sqrt(s / double((r.x1 - r.x0) * (r.y1 - r.y0))));
-}
+using namespace test;
 
 struct PictureCase {
     const char* id;
     const char* reference;
     bool blue_sky;   // the grove's sky is hidden in green mist
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.id; }
 
 class ArenaPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -88,9 +67,8 @@ TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
             if (luma(unshadowed.get_pixel(x, y)) - luma(img.get_pixel(x, y)) > 0.06f) ++darker;
     EXPECT_GT(darker, W / 2 * H / 2 / 50) << "at least 2 % of the lower half lies in shadow";
 
-    img.resize(RW, RH);
-    // A falling leaf may land a pixel away: a looser bound than the still scenes'.
-    test::expect_matches_stored(img, c.reference, ARENA_TOLERANCE);
+    // A falling leaf may land a pixel away.
+    expect_arena_matches(img, c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArenas, ArenaPicture,
