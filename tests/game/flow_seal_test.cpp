@@ -240,3 +240,35 @@ TEST(FlowSouls, EchoThatDidNotComeInStaysWhileAnAssistNamesIt) {
     EXPECT_EQ(g.views.count({0, 1}), 0u);
     EXPECT_EQ(s.souls.held, std::vector<std::string>{"bao"}) << "never summoned, never spent";
 }
+
+TEST(FlowSeal, MountainCuesShakeCrackAndSoundOnceEach) {
+    DirectorRig rig;
+    Game& g = test::fighting(rig, {"kapi"}, {"bao"}, "cpu", {"--finisher=mountain"});
+    decided(g);
+    g._begin_seal();
+    while (g.screen == "seal") press_at(rig, g, Seal::WINDOW);
+    ASSERT_EQ(g.screen, "finish");
+    const double lx = g.m->cur(1).x;
+    rig.log->clear();
+    int frames = 0;
+    while (g.screen == "finish" && frames < 400) {
+        rig.frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(g.screen, "victory");
+    EXPECT_NEAR(frames, 2.6 * 60, 2) << "the mountain's length";
+    const auto shakes = rig.log->of("game", "shake");
+    ASSERT_EQ(shakes.size(), 1u);
+    EXPECT_EQ(shakes[0].args, Json::array({0.55})) << "the impact's shake";
+    const auto damage = rig.log->of("stage", "damage");
+    ASSERT_EQ(damage.size(), 2u) << "the crack and the blow, once";
+    EXPECT_EQ(damage[0].args, Json::array({"earth", json_of(Vec3(float(lx), 0.013f, 0.f)), 0.8, "floor"}));
+    EXPECT_EQ(damage[1].args, Json::array({"earth", json_of(Vec3(float(lx), 0.f, 0.f)), 1.0, "super"}));
+    std::vector<Json> plays;
+    for (const auto& c : rig.log->of("sfx", "play")) plays.push_back(c.args);
+    const auto count = [&](const Json& a) { return std::count(plays.begin(), plays.end(), a); };
+    EXPECT_EQ(count(Json::array({"super", 0.6, 0.0})), 1);
+    EXPECT_EQ(count(Json::array({"seal", 1.3, 0.0})), 1);
+    EXPECT_EQ(count(Json::array({"perfect", 0.9, -4.0})), 1);
+    EXPECT_EQ(rig.log->of("sfx", "element").size(), 1u);
+}

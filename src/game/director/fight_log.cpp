@@ -87,7 +87,10 @@ bool FightLog::append(const std::string& path, const Json& rec) {
     }
     list.push_back(rec);
     if (Files::write_atomic(path, JsonText::dump(list, true) + "\n")) return true;
-    std::fprintf(stderr, "fight_log: cannot write %s\n", path.c_str());
+    // Said once: a folder that cannot be written stays so for the rest of the run.
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "fight_log: cannot write %s; ratings are not logged\n", path.c_str());
+    said = true;
     return false;
 }
 

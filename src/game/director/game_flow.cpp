@@ -308,6 +308,7 @@ void Game::_drop_echo() {
     }
     prev_pos.erase({0, idx});
     jolt.erase({0, idx});
+    bench_dt_.erase({0, idx});
 }
 
 std::string Game::_soul_attach(int64_t word) {
@@ -493,6 +494,7 @@ void Game::_begin_victory() {
     _note("time_scale", Json::array({app->time_scale}));
     cine_side = m && m->winner == 1 ? 1 : 0;
     cine_t = 0.0;
+    cine_line = "...";
 }
 
 void Game::_victory_tick(double real) {
