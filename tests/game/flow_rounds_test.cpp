@@ -181,3 +181,19 @@ TEST(FlowRounds, DriverPlaysAFinalRoundToTheSeal) {
     EXPECT_EQ(dumps[1]["seal"]["results"], Json::array({"miss", "miss", "miss", "miss"})) << "nobody pressed";
     EXPECT_EQ(dumps[1]["finisher"], "cloud");
 }
+
+TEST(FlowRounds, OnlineBreakHandsTheTallyAndTheNewRoundToTheSession) {
+    DirectorRig rig;
+    Game& g = rig.start();
+    ASSERT_NE(g._online_node(), nullptr);
+    g.start_match({"kapi"}, {"bao"}, "online");
+    g.screen = "fight";
+    g.m->phase = Phase::seal;
+    g.m->winner = 1;
+    ASSERT_TRUE(g._round_over());
+    ASSERT_TRUE(test::frames_until(rig, [&] { return g.screen == "fight"; }, 200));
+    EXPECT_EQ(g.online->wins, (std::array<int64_t, 2>{0, 1}));
+    const auto rounds = rig.log->of("online", "new_round");
+    ASSERT_FALSE(rounds.empty());
+    EXPECT_EQ(rounds.back().args, Json::array({2}));
+}
