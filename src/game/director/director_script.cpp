@@ -12,12 +12,15 @@
 
 #include "game/director/call_log.h"
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "platform/app/app.h"
 #include "platform/app/backend_headless.h"
 #include "platform/input/input.h"
 #include "platform/io/config_file.h"
 #include "platform/io/files.h"
+#include "sim/match.h"
 #include "sim/moves.h"
+#include "sim/story.h"
 
 namespace velmora {
 
@@ -28,7 +31,7 @@ const std::set<std::string> MODES = {"cpu", "2p", "online", "spectate", "gauntle
 const std::set<std::string> SCREENS = {"title", "online", "story", "select", "intro", "fight",
                                        "round", "seal", "finish", "victory", "results"};
 const std::set<std::string> OPS = {"dump", "key", "pad_button", "pad_axis", "pad_connect", "pad_disconnect",
-                                   "action", "start_match", "set"};
+                                   "action", "start_match", "set", "story_result"};
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -141,6 +144,9 @@ bool check_step(const Json& step, size_t i, std::string* err) {
             return fail("start_match wants teams t0 and t1 of 1 to 4 known fighter ids");
         if (!v.contains("mode") || !v["mode"].is_string() || !MODES.count(v["mode"].get<std::string>()))
             return fail("start_match wants a known mode");
+    } else if (op == "story_result") {
+        if (!v.is_object() || !v.contains("won") || !v["won"].is_boolean() || v.size() != 1)
+            return fail("story_result wants {\"won\": true or false}");
     } else if (op == "set") {
         if (!v.is_object() || v.empty()) return fail("set wants an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -299,6 +305,21 @@ int DirectorScript::run(const std::function<void(const std::string&)>& out) {
                 const Json& sm = st["start_match"];
                 game->start_match(sm["t0"].get<std::vector<std::string>>(), sm["t1"].get<std::vector<std::string>>(),
                                   sm["mode"].get<std::string>());
+            } else if (st.contains("story_result")) {
+                // The story fight's end as the results bookkeeping records it, without playing it out.
+                if (game->story && game->m) {
+                    const bool won = st["story_result"]["won"].get<bool>();
+                    game->m->winner = won ? 0 : 1;
+                    game->m->phase = Phase::over;
+                    if (won && game->story->won() && game->settings) {
+                        const std::string fid = game->story->fid;
+                        game->unlock_scrolls({fid});
+                        game->settings->story_clear = game->_story_clears_with(fid);
+                        game->settings->save_cfg();
+                    }
+                    game->screen = "results";
+                    game->results_i = 0;
+                }
             } else if (st.contains("set")) {
                 const Json& v = st["set"];
                 if (v.contains("screen")) game->screen = v["screen"].get<std::string>();
