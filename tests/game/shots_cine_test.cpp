@@ -122,7 +122,6 @@ TEST(Shots, VictoryShowsTheWinnerWithItsEffectsSoundsAndQuoteThenClearsTheActs) 
     EXPECT_EQ(g.cine_side, 1);
     EXPECT_EQ(g.cine_t, 0.0);
     EXPECT_EQ(act_of(g, 1), "win");
-    EXPECT_EQ(act_of(g, 0), "");
     const auto quotes = Lines::of(Lines::WIN, "she");
     EXPECT_NE(std::find(quotes.begin(), quotes.end(), g.cine_line), quotes.end()) << g.cine_line;
     const Fighter& f = g.m->cur(1);

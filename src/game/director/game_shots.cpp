@@ -84,7 +84,8 @@ void Game::_begin_victory() {
     }
     const Fighter& f = m->cur(cine_side);
     cine_line = std::string(Lines::pick(Lines::WIN, f.id, rng));
-    _set_acts(cine_side, "win");
+    if (const auto it = views.find({cine_side, m->active[cine_side]}); it != views.end() && it->second)
+        it->second->act = "win";
     if (vfx && f.data) {
         const Color col = color_of(Moves::element_color(f.data->element));
         const int dir = f.facing < 0 ? -1 : 1;
