@@ -7,10 +7,13 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/hud/scrolls.h"
@@ -254,50 +257,66 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_story_art: cannot make the folders under %s\n", out.c_str());
         return 1;
     }
-    std::string list;
-    int bad = 0;
-    auto keep = [&](const std::string& rel, bool ok) {
-        if (!ok) {
-            std::fprintf(stderr, "make_story_art: cannot write %s/%s\n", out.c_str(), rel.c_str());
-            ++bad;
-            return;
-        }
-        list += rel + "\n";
+    // Every picture is a job of its own, painted on a few threads; the list keeps the jobs' order.
+    struct Job {
+        std::string rel;
+        std::function<bool(const std::string& path)> paint;
     };
+    std::vector<Job> jobs;
 
     const Backdrop dawn{{0.35f, 0.45f, 0.7f}, {0.95f, 0.75f, 0.55f}, {1.f, 0.9f, 0.7f}, {0.45f, 0.42f, 0.5f},
-                     {0.12f, 0.12f, 0.15f}, {0.3f, 0.35f}};
+                        {0.12f, 0.12f, 0.15f}, {0.3f, 0.35f}};
     for (int i = 1; i <= 5; ++i) {
         Backdrop sc = dawn;
         sc.sun_at = {float(0.2 + 0.15 * i), float(0.42 - 0.03 * i)};
         sc.figure = i % 2 == 1;
         const std::string rel = "story/intro_" + std::to_string(i) + ".jpg";
-        keep(rel, write_jpg(out + "/" + rel, story_picture(rel, sc)));
+        jobs.push_back({rel, [rel, sc](const std::string& p) { return write_jpg(p, story_picture(rel, sc)); }});
     }
     Backdrop chained{{0.12f, 0.05f, 0.1f}, {0.45f, 0.12f, 0.12f}, {0.9f, 0.3f, 0.2f}, {0.25f, 0.1f, 0.12f},
-                  {0.05f, 0.03f, 0.04f}, {0.5f, 0.3f}};
+                     {0.05f, 0.03f, 0.04f}, {0.5f, 0.3f}};
     chained.chains = true;
-    keep("story/zhan_1.jpg", write_jpg(out + "/story/zhan_1.jpg", story_picture("zhan_1", chained)));
+    jobs.push_back({"story/zhan_1.jpg", [chained](const std::string& p) { return write_jpg(p, story_picture("zhan_1", chained)); }});
     Backdrop freed{{0.2f, 0.12f, 0.08f}, {0.9f, 0.55f, 0.2f}, {1.f, 0.85f, 0.45f}, {0.35f, 0.2f, 0.12f},
-                {0.08f, 0.05f, 0.04f}, {0.5f, 0.25f}};
+                   {0.08f, 0.05f, 0.04f}, {0.5f, 0.25f}};
     freed.cracks = true;
-    keep("story/zhan_2.jpg", write_jpg(out + "/story/zhan_2.jpg", story_picture("zhan_2", freed)));
+    jobs.push_back({"story/zhan_2.jpg", [freed](const std::string& p) { return write_jpg(p, story_picture("zhan_2", freed)); }});
 
     for (const std::string& fid : Moves::ORDER) {
         const RosterEntry* e = Moves::fighter(fid);
         const Vec3 el = e ? rgb_of(Moves::element_color(e->element)) : Vec3{0.8f, 0.7f, 0.5f};
         const Backdrop end{mix3(el, {0.1f, 0.1f, 0.2f}, 0.6), mix3(el, {1.f, 0.95f, 0.85f}, 0.55), {1.f, 0.95f, 0.8f},
-                        mix3(el, {0.3f, 0.3f, 0.35f}, 0.7), {0.08f, 0.08f, 0.1f}, {0.7f, 0.3f}};
+                           mix3(el, {0.3f, 0.3f, 0.35f}, 0.7), {0.08f, 0.08f, 0.1f}, {0.7f, 0.3f}};
         const std::string rel = "story/end_" + fid + ".jpg";
-        keep(rel, write_jpg(out + "/" + rel, story_picture(rel, end)));
+        jobs.push_back({rel, [rel, end](const std::string& p) { return write_jpg(p, story_picture(rel, end)); }});
 
         std::set<std::string> keys;
         for (const ScrollPage& page : Scrolls::pages(fid))
             if (!page.image.empty()) keys.insert(page.image);
         for (const std::string& k : keys) {
             const std::string path = Scrolls::image_path(fid, k);   // "assets/scrolls/..."
-            const std::string rel = path.substr(path.find('/') + 1);
-            keep(rel, write_png(out + "/" + rel, scroll_picture(fid, k)));
+            jobs.push_back({path.substr(path.find('/') + 1),
+                            [fid, k](const std::string& p) { return write_png(p, scroll_picture(fid, k)); }});
+        }
+    }
+
+    std::vector<char> ok(jobs.size(), 0);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    for (unsigned t = 0; t < n; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < jobs.size();) ok[i] = jobs[i].paint(out + "/" + jobs[i].rel) ? 1 : 0;
+        });
+    for (auto& th : pool) th.join();
+    std::string list;
+    int bad = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (ok[i]) {
+            list += jobs[i].rel + "\n";
+        } else {
+            std::fprintf(stderr, "make_story_art: cannot write %s/%s\n", out.c_str(), jobs[i].rel.c_str());
+            ++bad;
         }
     }
     if (bad) return 1;
