@@ -49,6 +49,11 @@ BENCHMARK(BM_FightOverlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagOverlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectFrame)->Unit(benchmark::kMicrosecond);
+// The overlays with a whole controller picture: the mapping overlay and the move list beside it.
+void BM_ControlsOverlayFrame(benchmark::State& st) { paint_scene(st, "controls_pad"); }
+void BM_MoveListFrame(benchmark::State& st) { paint_scene(st, "movelist"); }
+BENCHMARK(BM_ControlsOverlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveListFrame)->Unit(benchmark::kMicrosecond);
 
 // A whole rendered frame of the staged fight: the loop step (tick, director, HUD), the 3D passes and
 // the canvas, finished every frame. Run it under `taskset -c 0-7` for the eight-core figure. With

@@ -150,7 +150,7 @@ TEST(FightCamera, ScreenCameras) {
     }
 }
 
-TEST(FightCamera, TheIntroAndVictoryShotsKeepTheCameraAndTheRumbleLevel) {
+TEST(FightCamera, TheIntroAndVictoryShotsPlaceTheCameraAndKeepTheRumbleLevel) {
     for (const char* screen : {"intro", "victory"}) {
         SCOPED_TRACE(screen);
         PresentRig rig;
@@ -159,8 +159,14 @@ TEST(FightCamera, TheIntroAndVictoryShotsKeepTheCameraAndTheRumbleLevel) {
         g.cam->position = {1.f, 2.f, 3.f};
         g.shake = 0.3;
         place(rig, 2.0, 4.0);
+        g.cine_side = 0;
+        g.cine_t = 0.0;
         g._camera(0.5);
-        EXPECT_EQ(g.cam->position, Vec3(1.f, 2.f, 3.f)) << "the shot places the camera";
+        // The shot camera, not the fight camera: in front of side 0's fighter at the shot's start.
+        const Game::CinePose p = Game::cine_pose(std::string(screen) == "victory", 0.0, 1);
+        EXPECT_NEAR(g.cam->position.x, 2.0 + std::sin(p.angle) * p.dist, 1e-5);
+        EXPECT_NEAR(g.cam->position.y, p.height, 1e-5);
+        EXPECT_NEAR(g.cam->position.z, std::cos(p.angle) * p.dist, 1e-5);
         EXPECT_DOUBLE_EQ(g.shake, 0.3);
         EXPECT_DOUBLE_EQ(g.last_shake, 0.0);
         EXPECT_DOUBLE_EQ(g.cam_goal, 2.4) << "the follow still runs underneath";

@@ -77,8 +77,8 @@ TEST(CaptureWindow, FightRunSavesTheShotsItsScreensReachAndQuits) {
     const CaptureRun r = capture(dir, &xvfb, "--shots", 400.0);
     ASSERT_EQ(r.rc, 0) << r.out;
     const std::string shots = dir.file("tree/shots");
-    // The fight at frames 420 and 2400, and the intro's two shots on its clock.
-    for (const char* k : {"a", "b", "intro", "intro2"}) expect_picture(shots + "/fight_" + k + ".png");
+    // The fight at frames 420 and 2400, the intro's two shots on its clock and the winner's shot.
+    for (const char* k : {"a", "b", "intro", "intro2", "victory"}) expect_picture(shots + "/fight_" + k + ".png");
 }
 
 TEST(CaptureWindow, WithoutADisplayBothRunsSaySoAndStopAtOnce) {

@@ -119,9 +119,17 @@ TEST_F(HudScrolls, ReaderPagesClampAndSplitTheSheetIntoTurningHalves) {
 }
 
 TEST_F(HudScrolls, BodyTextStartsUnderTheTitleAtSizeTwentyOneWithoutOutline) {
+    // A tree without the illustrations: the text takes the whole sheet.
+    const std::filesystem::path root = std::filesystem::path(dir.path) / "bare";
+    std::filesystem::create_directories(root);
+    const char* had = std::getenv(Files::ASSET_DIR_ENV);
+    const std::string old = had ? had : "";
+    setenv(Files::ASSET_DIR_ENV, root.c_str(), 1);
     g().scroll_fid = "mei";
     g().scroll_page = 3;
     paint();
+    if (had) setenv(Files::ASSET_DIR_ENV, old.c_str(), 1);
+    else unsetenv(Files::ASSET_DIR_ENV);
     // Body 0.88 x 720 - 150 = 483.6 high: size clamp(24, 15, 21) = 21, column 30 inside the sheet.
     const DrawCall* first = rec.find_text("1. ", true);
     ASSERT_TRUE(first);

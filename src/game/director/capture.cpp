@@ -79,11 +79,18 @@ void Game::_shots(double delta) {
         if (k == "results") app->quit(0);
         return;
     }
-    // A decided fight that stays on the fight screen has no later screen to show yet: the capture
-    // ends with the pictures it has.
+    // A decided fight that stays on the fight screen has no later screen to show yet: a fight won
+    // goes on to its victory shot, and the capture ends with the pictures it has when nothing more
+    // follows (a draw, or the victory shot over with no results screen after it).
     const bool decided = m->phase == Phase::seal || m->phase == Phase::over;
-    shots_stuck_ = screen == "fight" && decided ? shots_stuck_ + 1 : 0;
-    if (shots_stuck_ >= STUCK_FRAMES) app->quit(0);
+    const bool stuck = (screen == "fight" && decided) || (screen == "victory" && cine_t > WIN_SHOT + 0.5);
+    shots_stuck_ = stuck ? shots_stuck_ + 1 : 0;
+    if (shots_stuck_ < STUCK_FRAMES) return;
+    shots_stuck_ = 0;
+    if (screen == "fight" && m->winner >= 0 && !taken("victory"))
+        _begin_victory();
+    else
+        app->quit(0);
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 
 #include "game/director/call_log.h"
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "platform/app/app.h"
 #include "platform/app/backend_headless.h"
 #include "platform/input/input.h"
@@ -19,6 +20,7 @@
 #include "platform/io/files.h"
 #include "sim/match.h"
 #include "sim/moves.h"
+#include "sim/story.h"
 
 namespace velmora {
 
@@ -29,7 +31,7 @@ const std::set<std::string> MODES = {"cpu", "2p", "online", "spectate", "gauntle
 const std::set<std::string> SCREENS = {"title", "online", "story", "select", "intro", "fight",
                                        "round", "seal", "finish", "victory", "results"};
 const std::set<std::string> OPS = {"dump", "key", "pad_button", "pad_axis", "pad_connect", "pad_disconnect",
-                                   "action", "start_match", "set", "hp", "timer"};
+                                   "action", "start_match", "set", "hp", "timer", "story_result"};
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -148,6 +150,9 @@ bool check_step(const Json& step, size_t i, std::string* err) {
             return fail("hp wants [side 0 or 1, health of 0 or more]");
     } else if (op == "timer") {
         if (!v.is_number_integer() || v.get<int64_t>() < 0) return fail("timer wants a frame count");
+    } else if (op == "story_result") {
+        if (!v.is_object() || !v.contains("won") || !v["won"].is_boolean() || v.size() != 1)
+            return fail("story_result wants {\"won\": true or false}");
     } else if (op == "set") {
         if (!v.is_object() || v.empty()) return fail("set wants an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -311,6 +316,21 @@ int DirectorScript::run(const std::function<void(const std::string&)>& out) {
                 if (game->m) game->m->cur(st["hp"][0].get<int64_t>()).hp = st["hp"][1].get<double>();
             } else if (st.contains("timer")) {
                 if (game->m) game->m->timer = st["timer"].get<int64_t>();
+            } else if (st.contains("story_result")) {
+                // The story fight's end as the results bookkeeping records it, without playing it out.
+                if (game->story && game->m) {
+                    const bool won = st["story_result"]["won"].get<bool>();
+                    game->m->winner = won ? 0 : 1;
+                    game->m->phase = Phase::over;
+                    if (won && game->story->won() && game->settings) {
+                        const std::string fid = game->story->fid;
+                        game->unlock_scrolls({fid});
+                        game->settings->story_clear = game->_story_clears_with(fid);
+                        game->settings->save_cfg();
+                    }
+                    game->screen = "results";
+                    game->results_i = 0;
+                }
             } else if (st.contains("set")) {
                 const Json& v = st["set"];
                 if (v.contains("screen")) game->screen = v["screen"].get<std::string>();

@@ -28,8 +28,12 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     game->start({"--stage=" + opt.stage});
     if (game->cam) game->cam->look_at({0.f, LOOK_Y, 0.f});
     game->start_match(opt.teams[0], opt.teams[1], "watch");
-    // No intro shots: the fight opens at once.
-    if (game->m) game->screen = "fight";
+    // No intro shots: the fight opens at once, with no view left posing for its shot.
+    if (game->m) {
+        game->screen = "fight";
+        for (auto& [key, view] : game->views)
+            if (view) view->act.clear();
+    }
 }
 
 FightShot::~FightShot() {

@@ -80,6 +80,7 @@ Game::~Game() {
     *alive_ = false;
     for (int id : app_callbacks_) app->remove_callback(id);
     if (input_listener_) input->remove_listener(input_listener_);
+    if (capture_listener_) input->remove_listener(capture_listener_);
 }
 
 void Game::_note(const char* op, Json args) {
@@ -178,6 +179,7 @@ void Game::start(const std::vector<std::string>& user_args) {
     app_callbacks_.push_back(app->on_tick([this] { _physics_body(); }, false));
     app_callbacks_.push_back(app->on_frame([this](double d) { _process_frame(d); }, false));
     input_listener_ = input->add_listener([this](const InputEvent& ev) { return _input(ev); });
+    capture_listener_ = input->add_listener([this](const InputEvent& ev) { return _capture(ev); }, 1);
 
     // 14. Start-up shortcuts.
     if (trailer) {
@@ -613,30 +615,10 @@ void Game::_crack(Vec3 position, bool wall) {
 
 // ---------------------------------------------------------------- hooks of later work
 
-// Until the intro shots land, the intro is its clock alone: side 0's shot, side 1's, then the fight.
-void Game::_begin_intro(int64_t side) {
-    screen = "intro";
-    cine_side = side;
-    cine_t = 0.0;
-}
-void Game::_cine_tick(double real) {
-    if (screen == "victory") {
-        _victory_tick(real);
-        return;
-    }
-    if (screen != "intro" || warming) return;
-    cine_t += real;
-    if (cine_t < INTRO_SHOT) return;
-    if (cine_side == 0)
-        _begin_intro(1);
-    else
-        screen = "fight";
-}
 void Game::_training_tick() {}
 void Game::_tut_event(const FightEvent& e) {}
 void Game::_tut_tick() {}
 int64_t Game::_tut_dummy() { return 0; }
-void Game::_story_next() {}
 void Game::_online_physics() {}
 void Game::_trial_hit(const FightEvent& e) {}
 void Game::_trial_string(const FightEvent& e) {}

@@ -133,6 +133,17 @@ public:
     static constexpr double NAV_DELAY = 0.42;
     static constexpr double NAV_EVERY = 0.14;
     static constexpr int CTL_ROWS = 12;
+    static constexpr std::array<std::string_view, 13> SCROLL_ORDER = {
+        "kapi", "bao", "mei", "zui", "kalari", "lin", "yong", "long", "she", "ba", "wu", "ying", "tai"};
+    // The story's two pages of its own: before the last fight, and Heng's after a clear that unlocked
+    // the fighter's scroll.
+    static constexpr std::string_view STORY_SHACKLES =
+        "Zhan's shackles burst and the seal stones crack. For the first time in forty years he stands up "
+        "straight.";
+    static constexpr std::string_view STORY_SCROLL =
+        "The scroll of your art is yours now. Find it among the MARTIAL ARTS SCROLLS, and read it slowly.";
+    // A rebinding capture ignores what arrives this soon after it began (the press that started it).
+    static constexpr uint64_t BIND_GRACE_MS = 200;
     static constexpr uint64_t TEST_SEED = 20261031;
     static constexpr int WARM_FRAMES_BEFORE = 2;   // frames before the keeper pre-warms
     static constexpr int WARM_FRAMES_AFTER = 3;    // frames after it, before the objects go
@@ -345,7 +356,6 @@ public:
     // ---- hooks into later work (signatures fixed; they do nothing yet) ----
     void _trial_hit(const FightEvent& e);
     void _trial_string(const FightEvent& e);
-    void _begin_intro(int64_t side);
     // The sealed echo: appended for the one step whose TAG press may bring it in (its id, or "").
     std::string _soul_attach(int64_t word);
     void _soul_settle(const std::string& fid);
@@ -363,11 +373,6 @@ public:
     void _soul_ring_end(bool sealed);
     void _build_finisher();
     void _results();
-    // The victory shot (with the shots work; a stand-in in game_flow.cpp until then).
-    void _begin_victory();
-    void _victory_tick(double real);
-    std::vector<std::string> _story_clears_with(const std::string& fid) const;
-    void unlock_scrolls(const std::vector<std::string>& ids);
     // The fight log's file (fights.json, or fights_test.json for unattended and watched fights).
     std::string log_path() const;
     // Where the trailer's marks file goes, and writing it; false (said on stderr) when it failed.
@@ -381,10 +386,31 @@ public:
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
               const std::string& sub = "");
     // Hooks of later work that the menus lead to.
-    void _story_next();
     void rate(int64_t n);
-    // The intro's clock (its camera, quote and sounds come with the intro shots).
+
+    // ---- intro and victory shots, the story after a result, scrolls (game_shots.cpp) ----
+    // Where the shot camera stands at a moment of a shot: orbit angle, distance, height, look-at
+    // height and roll (radians, metres).
+    struct CinePose {
+        double angle = 0.0, dist = 0.0, height = 0.0, look = 0.0, roll = 0.0;
+    };
+    // The shots' ease of the fraction k (clamped to 0..1), and the pose t seconds into a shot.
+    static double cine_ease(double k);
+    static CinePose cine_pose(bool victory, double t, int facing);
+    void _begin_intro(int64_t side);
+    void _begin_victory();
     void _cine_tick(double real);
+    void _cine_camera();
+    void _story_next();
+    std::vector<std::string> _story_clears_with(const std::string& fid) const;
+    void unlock_scrolls(const std::vector<std::string>& ids);
+    void _scrolls_input(const MenuFlags& f);
+
+    // ---- overlays, pause and rebinding (game_overlays.cpp) ----
+    static std::string _next_profile(const std::string& profile, int d);
+    void _controls_input(const MenuFlags& f);
+    // The rebinding capture: sees every input event before the menu input handler.
+    bool _capture(const InputEvent& ev);
 
     // ---- menu input (menu_input.cpp) ----
     void _nav_tick(double real);
@@ -472,6 +498,8 @@ private:
     void _story_input(const MenuFlags& f);
     void _story_launch();
     void _leave_fight();
+    // Every view's act cleared, then the side's current view given act ("" gives none).
+    void _set_acts(int64_t side, const std::string& act);
     void _free_showcase();
     std::string _stored_look(const std::string& fid) const;
     void _state_log();
@@ -507,6 +535,7 @@ private:
     bool state_log_read_ = false;
     std::vector<int> app_callbacks_;
     int input_listener_ = 0;
+    int capture_listener_ = 0;
     bool started_ = false;
     bool bench_added_ = false;
     Size2i last_size_;

@@ -81,7 +81,10 @@ void Game::_camera(double real) {
     // 3.
     cam_x += (cam_goal - cam_x) * std::clamp(real * FOLLOW_RATE, 0.0, 1.0);
     // 4. The intro and victory shots place the camera themselves; nothing decays meanwhile.
-    if (screen == "intro" || screen == "victory") return;
+    if (screen == "intro" || screen == "victory") {
+        _cine_camera();
+        return;
+    }
     // 5.
     if (screen == "select") {
         cam_x = 0.0;

@@ -484,45 +484,4 @@ bool Game::_write_marks() {
     return false;
 }
 
-// ================================================================ STAND-IN (victory shot and scrolls)
-// Until the victory shot and the scroll unlocking land with the shots work, these keep the flow
-// whole: the victory screen waits WIN_SHOT and opens the results. Delete this block at that merge.
-
-void Game::_begin_victory() {
-    screen = "victory";
-    app->time_scale = 1.0;
-    _note("time_scale", Json::array({app->time_scale}));
-    cine_side = m && m->winner == 1 ? 1 : 0;
-    cine_t = 0.0;
-    cine_line = "...";
-}
-
-void Game::_victory_tick(double real) {
-    cine_t += real;
-    if (cine_t >= WIN_SHOT) _results();
-}
-
-std::vector<std::string> Game::_story_clears_with(const std::string& fid) const {
-    std::vector<std::string> out = settings ? settings->story_clear : std::vector<std::string>{};
-    if (std::find(out.begin(), out.end(), fid) == out.end()) out.push_back(fid);
-    return out;
-}
-
-void Game::unlock_scrolls(const std::vector<std::string>& ids) {
-    scroll_new.clear();
-    if (!settings) return;
-    bool added = false;
-    for (const auto& id : ids) {
-        if (services.scrolls && !services.scrolls->has_scroll(id)) continue;
-        auto& have = settings->scrolls;
-        if (std::find(have.begin(), have.end(), id) != have.end()) continue;
-        have.push_back(id);
-        scroll_new.push_back(id);
-        added = true;
-    }
-    if (added) settings->save_cfg();
-}
-
-// ================================================================ END STAND-IN
-
 }  // namespace velmora

@@ -1,5 +1,5 @@
-// The title menu, the results menu, the online menu with its room-code entry, the pause menu and the
-// first-fight question: how each cursor moves and what each choice does.
+// The title menu, the results menu and the online menu with its room-code entry: how each cursor
+// moves and what each choice does. The overlays and the pause menu are game_overlays.cpp.
 #include <algorithm>
 #include <cctype>
 
@@ -106,83 +106,6 @@ void Game::_title_go(std::string_view item) {
     } else if (item == "CREDITS") {
         _open_overlay("credits");
     }
-}
-
-// ---------------------------------------------------------------- overlays and pause
-
-void Game::_overlay_input(const MenuFlags& f) {
-    if (overlay == "tut_ask") {
-        if (f.up || f.down) {
-            overlay_i = overlay_i == 0 ? 1 : 0;
-        } else if (f.ok) {
-            const int64_t answer = overlay_i;
-            if (settings) {
-                settings->tutorial_done = true;
-                settings->save_cfg();
-            }
-            overlay.clear();
-            if (answer == 0)
-                start_tutorial();
-            else
-                _title_go(TITLE_ITEMS[static_cast<size_t>(std::clamp<int64_t>(tut_after, 0, TITLE_ITEMS.size() - 1))]);
-        } else if (f.back) {
-            overlay.clear();   // asked again at the next fight row
-        }
-        return;
-    }
-    if (overlay == "touch_layout") {
-        if (f.ok || f.back) {
-            if (settings) settings->save_cfg();
-            _open_overlay("settings");
-            overlay_i = Settings::ROW_TOUCH;
-        }
-        return;
-    }
-    // The other overlays bring their own rows with them; until they do, ok or back closes them as
-    // the credits close.
-    if (f.ok || f.back) overlay.clear();
-}
-
-void Game::_pause_input(const InputEvent& ev, const MenuFlags& f) {
-    const int64_t n = static_cast<int64_t>(PAUSE_ITEMS.size());
-    if (paused) {
-        if (f.up || f.down)
-            pause_i = wrap(pause_i + (f.down ? 1 : -1), n);
-        else if (input->event_is_action_pressed(ev, Actions::UI_CANCEL, true) || _is_pause(ev))
-            paused = false;
-        else if (f.ok)
-            _pause_pick();
-        return;
-    }
-    // Leaving an online match by a double press comes with the online drive; it never pauses.
-    if (screen != "fight" || !_is_pause(ev) || mode == "online" || mode == "spectate") return;
-    paused = true;
-    pause_i = 0;
-    overlay.clear();
-    if (sfx) sfx->play("tick", 0.8);
-}
-
-void Game::_pause_pick() {
-    if (sfx) sfx->play("tick", 1.2);
-    switch (pause_i) {
-        case 0: paused = false; break;
-        case 1: _open_overlay("moves"); break;
-        case 2: _open_overlay("howto"); break;
-        case 3: _open_overlay("settings"); break;
-        case 4:
-            paused = false;
-            app->time_scale = 1.0;
-            _leave_fight();
-            screen = "title";
-            if (sfx) sfx->music("title");
-            break;
-        default: break;
-    }
-}
-
-void Game::_leave_fight() {
-    _clear_fight();
-    _replace_match(nullptr);
 }
 
 // ---------------------------------------------------------------- results

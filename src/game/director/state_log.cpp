@@ -16,9 +16,11 @@ void Game::_state_log() {
     }
     if (state_log_path_.empty()) return;
     Json j = dump({"screen", "mode", "overlay", "overlay_i", "paused", "pause_i", "menu_i", "sel", "sel_i", "tag",
-                   "warming"});
+                   "warming", "binding", "ctl_player"});
     // Whether the match has stepped, not its frame: a line per change of state, not per tick.
     j["stepped"] = m != nullptr && m->frame > 0;
+    // The move side 0 is making, so a test can see what a key press threw.
+    j["p1_move"] = m && m->cur(0).move ? m->cur(0).move->id : std::string();
     std::string line = j.dump();
     if (line == state_log_last_) return;
     state_log_last_ = line;

@@ -72,6 +72,8 @@ public:
     std::map<const Fighter*, double> lag_hold;
     // Scroll illustration path to whether its file exists, looked up once per run.
     std::map<std::string, bool> _scroll_cache;
+    // The scroll illustrations themselves, by the same path (null for a file that is no picture).
+    std::map<std::string, std::shared_ptr<Texture>> scroll_tex;
 
     // ---- shared painting ----
     // One line of outlined text; see hud.cpp.
@@ -100,6 +102,13 @@ public:
     // A resolved command drawn from x in player's bindings, glyphs centred on y; returns its width.
     float _tokens(float x, float y, float sz, const std::vector<std::string>& tokens, int player);
     std::vector<std::string> _lit(const std::vector<std::string>& tokens, int player) const;
+
+    // ---- the pad panel and the controllers overlay (hud_controllers.cpp) ----
+    // The picture labels of a player: control name -> text ("lstick", "start", then each bound action).
+    std::map<std::string, std::string> _pad_labels(int player) const;
+    // A player's bindings inside r: the labelled controller picture, or the key list on a keyboard.
+    void _pad_panel(Rect2 r, int player, const std::vector<std::string>& lit);
+    void _controls();
 
     // ---- pieces of the fight overlay ----
     double _lagged(const Fighter& f);
@@ -141,7 +150,6 @@ private:
     void _online_status(Vec2 vs) {}
     void _tutorial() {}
     void _trials() {}
-    void _controls() {}
     void _touch_layout() {}
 
     std::vector<HitZone> zones_;

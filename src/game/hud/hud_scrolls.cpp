@@ -8,6 +8,7 @@
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
 #include "platform/io/files.h"
+#include "platform/render/texture.h"
 #include "platform/ui/font.h"
 #include "sim/gauntlet.h"
 
@@ -87,10 +88,13 @@ void Hud::_scrolls() {
         auto it = _scroll_cache.find(path);
         if (it == _scroll_cache.end()) it = _scroll_cache.emplace(path, Files::asset_exists(path)).first;
         if (it->second) {
-            // The canvas has no picture call yet: the square keeps the illustrated layout.
             const float side = std::min(body.h, 0.4f * sheet.w);
             const Rect2 sq{body.x, body.y + (body.h - side) * 0.5f, side, side};
             cv->rect(sq, Color{0.85f, 0.78f, 0.64f, 1.f});
+            // Loaded once per run; a file that is no picture leaves the square plain.
+            auto tex = scroll_tex.find(path);
+            if (tex == scroll_tex.end()) tex = scroll_tex.emplace(path, Texture::load(Files::asset_path(path))).first;
+            if (tex->second && tex->second->width() > 0) cv->picture(tex->second, sq);
             cv->frame(sq, BROWN, 3.f);
             col_x = sq.x + side + 30.f;
         }

@@ -94,6 +94,22 @@ bool HudStaging::stage(std::string_view scene) {
         game->overlay = "moves";
         game->overlay_i = 9;
         frames(1);
+    } else if (scene == "pause") {
+        _fight(false);
+        game->paused = true;
+        game->pause_i = 1;
+        frames(1);
+    } else if (scene == "controls" || scene == "controls_pad") {
+        // The keyboard list waiting for MEDIUM's new key; a pad on the picture, GRAPPLE selected.
+        game->overlay = "controls";
+        if (scene == "controls") {
+            game->overlay_i = 3;
+            game->binding = "mp";
+        } else {
+            input.pad_connect({0, "Xbox Wireless Controller", PadType::unknown, false});
+            game->overlay_i = 9;
+        }
+        frames(3);
     } else if (scene == "fight" || scene == "tag") {
         _fight(scene == "tag");
     } else {
@@ -162,6 +178,16 @@ void HudStaging::_fight(bool tag) {
 }
 
 void HudStaging::_flow(std::string_view scene) {
+    if (scene == "story_art") {
+        // The first ending page, over its picture.
+        game->story_pages = {{"zhan", std::string(Story::ZHAN_BEATEN)}, {"", "The road home is long."}};
+        game->story_page = 0;
+        game->story_title = "ENDING \u00B7 BAO";
+        game->story_art = {"zhan_2", "end_bao"};
+        game->screen = "story";
+        frames(3);
+        return;
+    }
     if (scene == "story") {
         std::vector<std::pair<std::string, std::string>> pages;
         for (std::string_view t : Story::INTRO) pages.emplace_back("heng", std::string(t));

@@ -21,9 +21,10 @@ class Souls;
 
 class HudStaging {
 public:
-    static constexpr std::array<std::string_view, 15> SCENES = {
+    static constexpr std::array<std::string_view, 19> SCENES = {
         "title", "select", "fight", "tag", "seal", "results", "story", "victory", "souls",
-        "scrolls", "scroll_page", "settings", "howto", "credits", "movelist"};
+        "scrolls", "scroll_page", "settings", "howto", "credits", "movelist",
+        "story_art", "pause", "controls", "controls_pad"};
     static bool known(std::string_view scene);
 
     // gl: draw offscreen (EGL surfaceless); otherwise no GL at all and the canvas only collects.

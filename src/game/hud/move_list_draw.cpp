@@ -50,13 +50,10 @@ void Hud::_movelist() {
     }
     if (first > 0) _txt({p.x + 12.f, top - 4.f}, "\u25B2", 16.f, GOLD, HAlign::Center, lw);
     if (first + vis < n) _txt({p.x + 12.f, top + 34.f * vis + 16.f}, "\u25BC", 16.f, GOLD, HAlign::Center, lw);
-    // Right of the list: the selected move large (the pad picture is not drawn yet).
+    // Right of the list: player 1's pad panel, lit with what the selected move presses.
     const float rx = p.x + lw + 40.f;
     const float rw = p.x + p.w - 24.f - rx;
-    _txt({rx, top + 40.f}, rows[sel].name, 22.f, GOLD, HAlign::Center, rw);
-    _txt({rx, top + 70.f}, rows[sel].note, 15.f, Color{0.8f, 0.8f, 0.8f, 1.f}, HAlign::Center, rw);
-    const float w = _tokens(-10000.f, 0.f, 40.f, rows[sel].tokens, 0);
-    _tokens(rx + std::max(0.f, (rw - w) * 0.5f), top + 130.f, 40.f, rows[sel].tokens, 0);
+    _pad_panel({rx, top, rw, p.y + p.h - 44.f - top}, 0, _lit(rows[sel].tokens, 0));
     _txt({rx, p.y + p.h - 24.f}, "directions are shown facing right \u00B7 flip them facing left", 14.f,
          Color{0.7f, 0.7f, 0.7f, 1.f}, HAlign::Center, rw);
 }

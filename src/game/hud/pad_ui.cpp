@@ -213,4 +213,106 @@ float PadUi::motion(HudCanvas& cv, const std::shared_ptr<Font>&, float x, float 
     return cx - x;
 }
 
+void PadUi::pad(HudCanvas& cv, const std::shared_ptr<Font>& font, Rect2 r, std::string_view profile,
+                const std::map<std::string, std::string>& labels, const std::vector<std::string>& lit,
+                const Input* input) {
+    const std::string p = pad_of(resolve(profile, input));
+    const float w = r.w, h = r.h;
+    auto at = [&](float fx, float fy) { return Vec2{r.x + fx * w, r.y + fy * h}; };
+    auto is_lit = [&](std::string_view c) { return std::find(lit.begin(), lit.end(), c) != lit.end(); };
+    const Color body = p == "playstation" ? Color{0.85f, 0.86f, 0.9f, 1.f}
+                       : p == "switch"    ? Color{0.22f, 0.22f, 0.24f, 1.f}
+                                          : Color{0.18f, 0.18f, 0.21f, 1.f};
+    const Color outline{0.04f, 0.04f, 0.05f, 1.f};
+    const Color grey{0.3f, 0.3f, 0.34f, 1.f};
+    const Color dark{0.12f, 0.12f, 0.14f, 1.f};
+
+    // Triggers behind the shoulders, then the shoulders.
+    struct Top {
+        const char* control;
+        float fx, fy, fw, fh;
+    };
+    const Top tops[] = {{"lt", 0.2f, 0.05f, 0.2f, 0.12f}, {"rt", 0.8f, 0.05f, 0.2f, 0.12f},
+                        {"lb", 0.22f, 0.17f, 0.2f, 0.09f}, {"rb", 0.78f, 0.17f, 0.2f, 0.09f}};
+    for (const Top& t : tops) {
+        const Vec2 c = at(t.fx, t.fy);
+        const Rect2 b{c.x - 0.5f * t.fw * w, c.y - 0.5f * t.fh * h, t.fw * w, t.fh * h};
+        cv.rect(b, is_lit(t.control) ? LIT : grey);
+        cv.frame(b, outline, 2.f);
+        _center_text(cv, font, c, label(p, t.control), std::floor(0.06f * h), is_lit(t.control) ? DARK_TEXT : Color{1, 1, 1, 1});
+    }
+    // The body: grips with their handles and the bridge between them, outline first.
+    for (int pass = 0; pass < 2; ++pass) {
+        const float grow = pass == 0 ? 3.f : 0.f;
+        const Color c = pass == 0 ? outline : body;
+        for (int side = 0; side < 2; ++side) {
+            const float out = side == 0 ? -1.f : 1.f;
+            const Vec2 g = at(side == 0 ? 0.24f : 0.76f, 0.55f);
+            cv.circle(g, 0.33f * h + grow, c);
+            cv.circle({g.x + out * 0.04f * h, g.y + 0.2f * h}, 0.25f * h + grow, c);
+        }
+        const Vec2 o = at(0.22f, 0.24f);
+        cv.rect({o.x - grow, o.y - grow, 0.56f * w + 2 * grow, 0.44f * h + 2 * grow}, c);
+    }
+    // Sticks and the d-pad; the playstation layout swaps the left stick and the d-pad.
+    const bool ps = p == "playstation";
+    const Vec2 lstick = at(0.25f, ps ? 0.66f : 0.42f);
+    const Vec2 dpad = at(0.36f, ps ? 0.42f : 0.66f);
+    const Vec2 rstick = at(0.64f, 0.66f);
+    stick(cv, lstick, 0.2f * h, 5, is_lit("lstick"));
+    stick(cv, rstick, 0.16f * h, 5, false);
+    const float s = 0.06f * h;
+    const Color dp = is_lit("dpad") ? LIT : dark;
+    const Vec2 offs[] = {{0, -s}, {0, s}, {-s, 0}, {s, 0}};
+    for (const Vec2& d : offs) cv.rect({dpad.x + d.x - s * 0.5f, dpad.y + d.y - s * 0.5f, s, s}, dp);
+    cv.rect({dpad.x - s * 0.5f, dpad.y - s * 0.5f, s, s}, dark);
+    // Face buttons.
+    const Vec2 fc = at(0.76f, 0.42f);
+    const std::pair<const char*, Vec2> faces[] = {{"north", {fc.x, fc.y - 0.1f * h}}, {"south", {fc.x, fc.y + 0.1f * h}},
+                                                  {"west", {fc.x - 0.1f * h, fc.y}}, {"east", {fc.x + 0.1f * h, fc.y}}};
+    for (const auto& [c, pos] : faces) glyph(cv, font, pos, 0.11f * h, p, c, 0, is_lit(c), input);
+    const Vec2 back = at(0.43f, 0.36f), start = at(0.57f, 0.36f);
+    cv.circle(back, 0.025f * h, Color{0.55f, 0.55f, 0.6f, 1.f});
+    cv.circle(start, 0.025f * h, Color{0.55f, 0.55f, 0.6f, 1.f});
+
+    // Picture labels in two columns beside the picture, stacked so that none overlap.
+    const std::map<std::string, Vec2> anchor = {
+        {"lt", at(0.2f, 0.05f)},  {"rt", at(0.8f, 0.05f)},   {"lb", at(0.22f, 0.17f)}, {"rb", at(0.78f, 0.17f)},
+        {"lstick", lstick},       {"rstick", rstick},        {"dpad", dpad},           {"north", faces[0].second},
+        {"south", faces[1].second}, {"west", faces[2].second}, {"east", faces[3].second}, {"back", back},
+        {"start", start}};
+    const float fs = std::floor(std::clamp(0.055f * h, 11.f, 18.f));
+    struct Row {
+        float y;
+        Vec2 a;
+        std::string text;
+        bool lit;
+    };
+    std::vector<Row> cols[2];
+    for (const auto& [control, text] : labels) {
+        const auto it = anchor.find(control);
+        if (it == anchor.end()) continue;
+        float y = it->second.y;
+        if (control == "lt" || control == "rt") y = r.y + 0.02f * h;
+        if (control == "lb" || control == "rb") y = r.y + 0.15f * h;
+        cols[it->second.x < r.x + 0.5f * w ? 0 : 1].push_back({y, it->second, printable(text), is_lit(control)});
+    }
+    for (int c = 0; c < 2; ++c) {
+        std::stable_sort(cols[c].begin(), cols[c].end(), [](const Row& a, const Row& b) { return a.y < b.y; });
+        float prev = -1e9f;
+        for (Row& row : cols[c]) {
+            row.y = std::max(row.y, prev + fs + 4.f);
+            prev = row.y;
+            const float edge = c == 0 ? r.x - 6.f : r.x + w + 6.f;
+            cv.line(row.a, {edge, row.y}, Color{1.f, 1.f, 1.f, 0.35f}, 1.f);
+            const Color col = row.lit ? LIT : Color{1.f, 1.f, 1.f, 1.f};
+            const float tw = 400.f;
+            if (c == 0)
+                cv.text(font, {r.x - 10.f - tw, row.y + 0.35f * fs}, row.text, fs, col, 3.f, Color{0, 0, 0, 1}, HAlign::Right, tw);
+            else
+                cv.text(font, {r.x + w + 10.f, row.y + 0.35f * fs}, row.text, fs, col, 3.f, Color{0, 0, 0, 1}, HAlign::Left, -1.f);
+        }
+    }
+}
+
 }  // namespace velmora

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/scene_math.h"
 
@@ -50,6 +52,11 @@ public:
                        std::string_view control, int key, bool lit, const Input* input);
     static void stick(HudCanvas& cv, Vec2 c, float sz, int num, bool lit = false);
     static Vec2 dir_vec(int num);
+    // The controller picture of a profile in r, with picture labels beside it (control name -> text)
+    // and the named controls lit.
+    static void pad(HudCanvas& cv, const std::shared_ptr<Font>& font, Rect2 r, std::string_view profile,
+                    const std::map<std::string, std::string>& labels, const std::vector<std::string>& lit,
+                    const Input* input);
     static float motion(HudCanvas& cv, const std::shared_ptr<Font>& font, float x, float y, float sz,
                         std::string_view seq);
     static void _center_text(HudCanvas& cv, const std::shared_ptr<Font>& font, Vec2 c, const std::string& t, float fs,
