@@ -640,10 +640,6 @@ void Game::_cine_tick(double real) {
 }
 bool Game::_soul_attach(int64_t bits0) { return false; }
 void Game::_soul_settle() {}
-void Game::_training_tick() {}
-void Game::_tut_event(const FightEvent& e) {}
-void Game::_tut_tick() {}
-int64_t Game::_tut_dummy() { return 0; }
 bool Game::_round_over() { return false; }
 void Game::_begin_seal() {}
 void Game::_results() {}
@@ -654,8 +650,6 @@ void Game::_trail_screen() {}
 void Game::_round_tick(double real) {}
 void Game::_seal_tick(double real) {}
 void Game::_finish_tick(double real) {}
-void Game::_trial_hit(const FightEvent& e) {}
-void Game::_trial_string(const FightEvent& e) {}
 
 void Game::_mark(const std::string& kind) {
     if (trailer) marks.push_back({static_cast<double>(app->frames_drawn()) / 60.0, kind});
