@@ -126,6 +126,8 @@ TEST(TutorialScript, TheDummyBlocksDrillAndTheSprayDrill) {
             if (d["state"] == "walk") EXPECT_GT(gap, 1.15 - 0.07) << frame;
             if (d["state"] == "attack") {
                 EXPECT_LE(gap, 1.15) << frame;
+                // Dumped every other tick: an attack first seen here was pressed on a multiple of 50.
+                if (k > 0 && ds[k - 1]["m"]["cur"][1]["state"] != "attack") EXPECT_LE(frame % 50, 2) << frame;
                 close = true;
             }
             if (block_frame < 0 && ds[k]["tut_wait"] > 0.0) block_frame = frame;
