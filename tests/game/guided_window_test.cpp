@@ -57,6 +57,14 @@ struct WindowGame {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         up(k);
     }
+    // Presses in a rhythm, timed by one xdotool run so a busy machine does not stretch the gaps.
+    void rhythm(const std::vector<std::string>& keys, double hold, double gap) {
+        std::string cmd = "xdotool";
+        for (const auto& k : keys)
+            cmd += " keydown --window " + win + " " + k + " sleep " + std::to_string(hold) + " keyup --window " + win +
+                   " " + k + " sleep " + std::to_string(gap);
+        xvfb.x(cmd);
+    }
     void mouse(const std::string& what) { xvfb.x("xdotool " + what); }
     void at(double x, double y) { mouse("mousemove --window " + win + " " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
     bool reach(const std::function<bool(const Json&)>& want, const std::string& what, double seconds = 20.0) {
@@ -127,11 +135,8 @@ TEST(GuidedWindow, TheTutorialIsPlayedByKeysFromTheTitleToTheSelectScreen) {
     };
     // Light, medium and heavy in a rhythm that chains, after closing in.
     auto combo = [&] {
-        g.tap("d", 300);
-        for (const char* k : {"j", "k", "l"}) {
-            g.tap(k);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
+        g.tap("d", 200);
+        g.rhythm({"j", "k", "l"}, 0.06, 0.07);
     };
     auto grab = [&] {
         g.tap("d", 300);
