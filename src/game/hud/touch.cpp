@@ -39,7 +39,7 @@ Rect2 grow(Rect2 r, float by) { return {r.x - by, r.y - by, r.w + 2.f * by, r.h 
 Touch::Touch() : TouchService("touch"), font(Font::default_font(true)) {}
 
 Touch::~Touch() {
-    if (listener_ && game && game->input) game->input->remove_listener(listener_);
+    if (listener_ && input_) input_->remove_listener(listener_);
 }
 
 bool Touch::visible_at_join() const {
@@ -52,8 +52,10 @@ void Touch::_join() {
     if (!game || !game->input) return;
     touch_device = visible_at_join();
     shown = touch_device;
-    // Ahead of the director's menus, so the editor can take its own presses.
-    listener_ = game->input->add_listener([this](const InputEvent& ev) { return on_event(ev); }, 10);
+    // Ahead of the director's menus, so the editor can take its own presses. The input outlives the
+    // director, whose members are gone by the time this layer is freed with it.
+    input_ = game->input;
+    listener_ = input_->add_listener([this](const InputEvent& ev) { return on_event(ev); }, 10);
 }
 
 HudCanvas* Touch::canvas() {

@@ -18,6 +18,7 @@ namespace velmora {
 class DirectCanvas;
 class Font;
 class HudCanvas;
+class Input;
 
 class Touch : public TouchService {
 public:
@@ -110,6 +111,7 @@ private:
     Vec2 _to_canvas(double x, double y) const;
     HudCanvas* canvas_ = nullptr;
     std::unique_ptr<DirectCanvas> direct_;
+    Input* input_ = nullptr;
     int listener_ = 0;
     bool joined_ = false;
     bool mouse_down_ = false;   // the mouse standing in for a finger
