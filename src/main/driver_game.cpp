@@ -11,6 +11,7 @@
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
+#include "game/hud/touch.h"
 #include "game/sound/sfx.h"
 #include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
@@ -45,6 +46,7 @@ int run_game(const std::vector<std::string>& args) {
     GameServices services;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
+    services.touch = [] { return std::make_unique<Touch>(); };
     services.seals = [] { return std::make_unique<Seals>(); };
     services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };

@@ -78,7 +78,8 @@ TEST(DirectorScript, MalformedScriptsAreRefusedWithTheirReason) {
         {R"({"script": [{"start_match": {"t0": ["kapi"], "t1": [], "mode": "cpu"}}]})", "known fighter"},
         {R"({"script": [{"start_match": {"t0": ["kapi"], "t1": ["bao"], "mode": "arcade"}}]})", "mode"},
         {R"({"script": [{"set": {"screen": "limbo"}}]})", "screen"},
-        {R"({"script": [{"set": {"m": null}}]})", "only screen and paused"},
+        {R"({"script": [{"set": {"m": null}}]})", "only screen, paused and tut_step"},
+        {R"({"script": [{"set": {"tut_step": 14}}]})", "tut_step"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -193,7 +193,7 @@ TEST_F(SettingsTest, OddStoredValuesLoadAsDefaultsOrClamped) {
         {"progress", "arcade_clear", {"kapi", "mei"}},   // missing: the story clears copied over
         {"progress", "soul_taught", false},
         {"touch", "alpha", 0.35},
-        {"touch", "layout", {{"stick", {0.2, 1.0}}}},
+        {"touch", "layout", {{"stick", {0.2, 1.7}}}},   // off the canvas: kept as stored
         {"touch", "scale", {{"lp", 2.2}, {"sp", 0.75}}},
         {"touch", "size", 1.0},
         {"video", "fps_cap", 0},                   // anything but 60 follows the display

@@ -160,8 +160,12 @@ bool check_step(const Json& step, size_t i, std::string* err) {
                 if (!it->is_string() || !SCREENS.count(it->get<std::string>())) return fail("set of an unknown screen");
             } else if (it.key() == "paused") {
                 if (!it->is_boolean()) return fail("set paused wants a boolean");
+            } else if (it.key() == "tut_step") {
+                // Jumps a tutorial to a later step, so one drill can be scripted on its own.
+                if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 13)
+                    return fail("set tut_step wants a step 0 to 13");
             } else {
-                return fail("set of \"" + it.key() + "\" (only screen and paused)");
+                return fail("set of \"" + it.key() + "\" (only screen, paused and tut_step)");
             }
         }
     }
@@ -335,6 +339,7 @@ int DirectorScript::run(const std::function<void(const std::string&)>& out) {
                 const Json& v = st["set"];
                 if (v.contains("screen")) game->screen = v["screen"].get<std::string>();
                 if (v.contains("paused")) game->paused = v["paused"].get<bool>();
+                if (v.contains("tut_step")) game->tut_step = v["tut_step"].get<int64_t>();
             }
             flush_calls();
         }

@@ -615,13 +615,7 @@ void Game::_crack(Vec3 position, bool wall) {
 
 // ---------------------------------------------------------------- hooks of later work
 
-void Game::_training_tick() {}
-void Game::_tut_event(const FightEvent& e) {}
-void Game::_tut_tick() {}
-int64_t Game::_tut_dummy() { return 0; }
 void Game::_online_physics() {}
-void Game::_trial_hit(const FightEvent& e) {}
-void Game::_trial_string(const FightEvent& e) {}
 
 void Game::_say(const std::string& text, int side, double seconds, const std::string& key, const std::string& sub) {
     if (!key.empty())

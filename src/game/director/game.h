@@ -40,6 +40,7 @@ class Settings;
 class Quality;
 class Fighter;
 struct SealResult;
+struct MoveRecord;
 
 // Every menu event reduced to six flags.
 struct MenuFlags {
@@ -76,6 +77,13 @@ struct Trial {
     std::vector<std::string> tokens;
     std::vector<std::string> keys;
     std::string name;
+};
+
+// A tutorial step: title, instruction and the command shown (empty for none).
+struct TutStep {
+    std::string_view title;
+    std::string_view text;
+    std::vector<std::string> tokens;
 };
 
 struct Vec2d {
@@ -256,6 +264,8 @@ public:
     double tut_wait = 0.0;
     int64_t tut_n = 0;
     int64_t tut_after = -1;
+    // The drill projectiles' move records, by source fighter id + move key.
+    std::map<std::string, const MoveRecord*> tut_proj_moves;
     FighterViewService* show_view = nullptr;
     Match* show_m = nullptr;
     std::string show_fid;
@@ -450,6 +460,20 @@ public:
     std::vector<std::string> _cpu_team(int64_t n = -1, const std::vector<std::string>& avoid = {});
     void start_tutorial();
     void start_trials(const std::string& fid);
+    // ---- combo trials (game_trials.cpp) ----
+    // The two fixed exercises that close every fighter's list.
+    static const std::vector<Trial> TRIALS;
+    static std::vector<Trial> trials_for(const std::string& fid);
+    // The display tokens of a list of move keys (the move list's converter, unresolved).
+    static std::vector<std::string> string_tokens(const std::vector<std::string>& keys);
+    static bool trial_match(const std::vector<std::string>& want, const std::vector<std::string>& hits);
+    void _trial_clear();
+    // ---- tutorial (game_tutorial.cpp) ----
+    static const std::vector<TutStep> TUT;
+    static constexpr double TUT_WAIT = 0.9;
+    void _tut_pass();
+    void _tut_projectile(const std::string& fid, const std::string& key);
+    void _finish_tutorial();
     // ---- story pages (story_pages.cpp) ----
     void _story_show(const std::vector<std::pair<std::string, std::string>>& pages, const std::string& after,
                      const std::string& title = "", const std::vector<std::string>& art = {});

@@ -10,6 +10,7 @@
 #include "sim/match.h"
 #include "sim/seal.h"
 #include "sim/souls.h"
+#include "sim/move_record.h"
 
 namespace velmora {
 
@@ -25,7 +26,19 @@ Json match_json(const Match* m) {
         for (const auto& f : t) side.push_back(f.id);
         teams.push_back(side);
     }
+    // The active fighters and the live entities, as far as the guided modes' checks read them.
+    Json cur = Json::array();
+    for (int64_t s = 0; s < 2; ++s) {
+        const Fighter& f = m->cur(s);
+        cur.push_back({{"id", f.id}, {"x", f.x}, {"y", f.y}, {"hp", f.hp}, {"max_hp", f.max_hp}, {"red", f.red},
+                       {"state", std::string(to_text(f.state))}, {"combo", f.combo}, {"combo_dmg", f.combo_dmg}});
+    }
+    Json ents = Json::array();
+    for (const Entity& e : m->ents)
+        ents.push_back({{"kind", std::string(to_text(e.kind))}, {"side", e.side}, {"x", e.x}, {"dir", e.dir}, {"t", e.t}});
     return Json{{"frame", m->frame},   {"phase", std::string(to_text(m->phase))},
+                {"cur", cur},          {"ents", ents},
+                {"chi", Json::array({m->chi[0], m->chi[1]})},
                 {"teams", teams},      {"timer", m->timer},
                 {"winner", m->winner}, {"active", Json::array({m->active[0], m->active[1]})}};
 }
@@ -171,6 +184,9 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["tut_wait"] = tut_wait;
     j["tut_n"] = tut_n;
     j["tut_after"] = tut_after;
+    Json pm = Json::object();
+    for (const auto& [k, mv] : tut_proj_moves) pm[k] = mv ? Json(mv->name) : Json(nullptr);
+    j["tut_proj_moves"] = pm;
     j["show_view"] = show_view != nullptr;
     j["show_m"] = show_m != nullptr;
     j["show_fid"] = show_fid;

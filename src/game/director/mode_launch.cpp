@@ -1,5 +1,5 @@
 // Launching a mode from the select screen's picks: the CPU team, the story run and the gauntlet, the
-// online host and guest, and the modes that fight at once (tutorial, trials).
+// online host and guest. The modes that fight at once start in game_tutorial.cpp and game_trials.cpp.
 #include <algorithm>
 
 #include "game/director/game.h"
@@ -95,32 +95,6 @@ void Game::_story_launch() {
     for (const auto& p : story->pre_lines()) pages.emplace_back(p.speaker, p.text);
     _story_show(pages, "fight", "THE LEGENDS TOURNAMENT", art);
     if (sfx) sfx->announce("story");
-}
-
-// The tutorial's own steps come with the tutorial; this is how it begins.
-void Game::start_tutorial() {
-    tag = false;
-    start_match({"kapi"}, {"bao"}, "tutorial");
-    for (auto& [k, v] : views)
-        if (v) v->act.clear();
-    screen = "fight";
-    tut_step = 0;
-    tut_wait = 0.0;
-    tut_n = 0;
-}
-
-// The trial list itself comes with the trials; the fight they run in starts here.
-void Game::start_trials(const std::string& fid) {
-    tag = false;
-    const auto foe = _cpu_team(1, {fid});
-    start_match({fid}, foe, "trials");
-    for (auto& [k, v] : views)
-        if (v) v->act.clear();
-    screen = "fight";
-    trials.clear();
-    trial_i = 0;
-    trial_hits.clear();
-    trial_done.clear();
 }
 
 }  // namespace velmora

@@ -162,18 +162,23 @@ void Settings::from_cfg(const ConfigFile& c) {
                                                           : story_clear;
     soul_taught = c.get_bool("progress", "soul_taught", false);
 
+    // Positions stay as stored, even off the canvas (a drag brings them back); factors come into
+    // their range, so no control grows over the others; a value that is no finite number is dropped.
+    auto finite = [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
     touch_layout.clear();
     const Json layout = c.get_map("touch", "layout");
     for (const auto& [id, xy] : layout.items()) {
-        if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number()) continue;
-        touch_layout[id] = {clamp_real(xy[0].get<double>(), 0.0, 1.0), clamp_real(xy[1].get<double>(), 0.0, 1.0)};
+        if (!xy.is_array() || xy.size() != 2 || !finite(xy[0]) || !finite(xy[1])) continue;
+        touch_layout[id] = {xy[0].get<double>(), xy[1].get<double>()};
     }
     touch_scale.clear();
     const Json scale = c.get_map("touch", "scale");
     for (const auto& [id, f] : scale.items())
-        if (f.is_number()) touch_scale[id] = clamp_real(f.get<double>(), TOUCH_FACTOR_MIN, TOUCH_FACTOR_MAX);
-    touch_size = clamp_real(c.get_real("touch", "size", touch_size), TOUCH_FACTOR_MIN, TOUCH_FACTOR_MAX);
-    touch_alpha = clamp_real(c.get_real("touch", "alpha", touch_alpha), TOUCH_ALPHA_MIN, TOUCH_ALPHA_MAX);
+        if (finite(f)) touch_scale[id] = std::clamp(f.get<double>(), TOUCH_FACTOR_MIN, TOUCH_FACTOR_MAX);
+    const double size = c.get_real("touch", "size", touch_size);
+    if (std::isfinite(size)) touch_size = std::clamp(size, TOUCH_FACTOR_MIN, TOUCH_FACTOR_MAX);
+    const double alpha = c.get_real("touch", "alpha", touch_alpha);
+    if (std::isfinite(alpha)) touch_alpha = std::clamp(alpha, TOUCH_ALPHA_MIN, TOUCH_ALPHA_MAX);
 }
 
 ConfigFile::LoadResult Settings::load_cfg() {

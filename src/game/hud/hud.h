@@ -144,13 +144,14 @@ private:
     static std::string _name_of(const std::string& fid);
     void _fighter_side(const Match& m, int side, Vec2 vs);
     void _callouts(Vec2 vs);
+    // The guided modes' boxes (hud_tutorial.cpp) and the touch layout editor's backdrop (touch_hud.cpp).
+    void _tutorial();
+    void _trials();
+    void _touch_layout();
 
     // Painters of screens and overlays that come later: they paint nothing yet.
     void _online(Vec2 vs) {}
     void _online_status(Vec2 vs) {}
-    void _tutorial() {}
-    void _trials() {}
-    void _touch_layout() {}
 
     std::vector<HitZone> zones_;
     HudCanvas* canvas_ = nullptr;

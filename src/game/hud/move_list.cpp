@@ -25,11 +25,12 @@ std::string title_case(const std::string& s) {
     return o;
 }
 
-T key_tokens(const std::string& k, bool easy) {
+// The one key-to-token converter: specials stay "@" keys until a scheme resolves them.
+T key_tokens(const std::string& k) {
     if (k == "cL" || k == "wLow") return {"2", "+", "lp"};
     if (k == "cH") return {"2", "+", "hp"};
     if (k == "dfH" || k == "wDF") return {"3", "+", "hp"};
-    if (k == "s1" || k == "s2" || k == "s3" || k == "s4") return Notation::scheme(easy, k);
+    if (k == "s1" || k == "s2" || k == "s3" || k == "s4" || k == "super") return {"@" + k};
     if (k == "wS") return {"sp"};
     const char c = k.size() > 1 && k[0] == 'w' ? k[1] : (k.empty() ? ' ' : k[0]);
     if (c == 'L') return {"lp"};
@@ -50,15 +51,19 @@ std::string MoveList::kind_label(const std::string& kind) {
     return "string";
 }
 
-std::vector<std::string> MoveList::string_tokens(const std::vector<std::string>& keys, bool easy) {
+std::vector<std::string> MoveList::string_command(const std::vector<std::string>& keys) {
     T out;
     for (const std::string& k : keys) {
-        T t = key_tokens(k, easy);
+        T t = key_tokens(k);
         if (t.empty()) continue;
         if (!out.empty()) out.push_back(">");
         out.insert(out.end(), t.begin(), t.end());
     }
     return out;
+}
+
+std::vector<std::string> MoveList::string_tokens(const std::vector<std::string>& keys, bool easy) {
+    return Notation::resolve(string_command(keys), easy);
 }
 
 std::vector<MoveRow> MoveList::rows(const Fighter* f, bool easy, int team_size) {
