@@ -79,6 +79,9 @@ TEST(DirectorScript, MalformedScriptsAreRefusedWithTheirReason) {
         {R"({"script": [{"start_match": {"t0": ["kapi"], "t1": ["bao"], "mode": "arcade"}}]})", "mode"},
         {R"({"script": [{"set": {"screen": "limbo"}}]})", "screen"},
         {R"({"script": [{"set": {"m": null}}]})", "only screen and paused"},
+        {R"({"script": [{"hp": [2, 0]}]})", "hp wants"},
+        {R"({"script": [{"hp": [0, -1]}]})", "hp wants"},
+        {R"({"script": [{"timer": -1}]})", "timer wants"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
