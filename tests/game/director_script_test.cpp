@@ -80,6 +80,9 @@ TEST(DirectorScript, MalformedScriptsAreRefusedWithTheirReason) {
         {R"({"script": [{"set": {"screen": "limbo"}}]})", "screen"},
         {R"({"script": [{"set": {"m": null}}]})", "only screen, paused and tut_step"},
         {R"({"script": [{"set": {"tut_step": 14}}]})", "tut_step"},
+        {R"({"script": [{"hp": [2, 0]}]})", "hp wants"},
+        {R"({"script": [{"hp": [0, -1]}]})", "hp wants"},
+        {R"({"script": [{"timer": -1}]})", "timer wants"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
