@@ -165,7 +165,8 @@ TEST(Overlays, HowToPagesAndTheMoveListWithNoRows) {
     EXPECT_EQ(g.overlay, "");
 
     // This HUD lists no moves: the rows still wrap over one.
-    rig.fight();
+    g.start_match({"kapi"}, {"bao"}, "cpu");
+    g.screen = "fight";
     g._open_overlay("moves");
     rig.tap_key(Key::DOWN);
     rig.tap_key(Key::UP);
