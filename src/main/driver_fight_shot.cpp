@@ -1,6 +1,8 @@
 // "test/fight_shot": a CPU fight rendered offscreen from the fight camera, the last frame saved as PNG.
 //   --out=FILE.png (none: no file) --size=WxH (1280x720) --frames=N (60 fixed-step frames)
 //   --teams=a,b:c,d (kapi:bao; up to three a side) --stage=ID (courtyard; one of the ten arena ids)
+//   --full (the HUD, the effects layer and the sound player too: the fight as the player sees it)
+//   --quality=N (the quality level pinned, 0 to 3) --prof (a second line: the frame profiler's report)
 // One line: FIGHT_SHOT size=WxH fps=F, the frames per second drawn after the first frame.
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "game/arena/arena_service.h"
 #include "game/director/fight_shot.h"
+#include "game/director/prof.h"
 #include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
@@ -24,6 +27,7 @@ int run_fight_shot(const std::vector<std::string>& args) {
     FightShot::Options opt;
     std::string out;
     int frames = 60, w = 1280, h = 720;
+    bool prof = false;
     for (const auto& o : DriverOptions::of(args)) {
         if (auto v = o.value_of("--out")) {
             out = std::string(*v);
@@ -65,6 +69,17 @@ int run_fight_shot(const std::vector<std::string>& args) {
                 return 2;
             }
             opt.stage = std::string(*v);
+        } else if (o.text == "--full") {
+            opt.full = true;
+        } else if (o.text == "--prof") {
+            prof = true;
+        } else if (auto v = o.value_of("--quality")) {
+            const auto n = DriverOptions::whole(*v, 0, 3);
+            if (!n) {
+                std::fprintf(stderr, "fight_shot: bad quality level '%s' (want 0 to 3)\n", o.value.c_str());
+                return 2;
+            }
+            opt.args.push_back("--quality=" + std::to_string(*n));
         } else {
             std::fprintf(stderr, "fight_shot: unknown option '%s'\n", o.text.c_str());
             return 2;
@@ -90,7 +105,13 @@ int run_fight_shot(const std::vector<std::string>& args) {
     auto t0 = clock::now(), t1 = t0;
     for (int i = 0; i < frames; ++i) {
         shot.frame();
-        if (i == 0) t1 = clock::now();   // the first frame compiles the programs
+        if (i == 0) {
+            t1 = clock::now();   // the first frame compiles the programs
+            if (prof) {
+                Prof::reset();
+                Prof::on = true;
+            }
+        }
     }
     app.renderer()->finish();
     const auto t2 = clock::now();
@@ -102,6 +123,7 @@ int run_fight_shot(const std::vector<std::string>& args) {
     }
     const Image img = app.renderer()->read_pixels();
     std::printf("FIGHT_SHOT size=%dx%d fps=%.1f\n", img.width(), img.height(), fps);
+    if (prof) std::printf("%s\n", Prof::report().c_str());
     return 0;
 }
 

@@ -39,7 +39,11 @@ struct FightPicture : ::testing::Test {
         cfg.window.height = H;
         ASSERT_TRUE(app->start(cfg));
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        shot = std::make_unique<FightShot>(*app, FightShot::Options{});
+        // Single-sampled at full size (quality level 1): the stored picture is of the scene, and the
+        // multisampled and scaled levels are the renderer's and the governor's own tests.
+        FightShot::Options opt;
+        opt.args = {"--quality=1"};
+        shot = std::make_unique<FightShot>(*app, opt);
         ASSERT_TRUE(shot->fighting());
         for (int i = 0; i < FRAMES; ++i) shot->frame();
         img = app->renderer()->read_pixels();

@@ -28,6 +28,24 @@ TEST(FightShotDriver, RendersTheFightAndSavesThePicture) {
     std::remove(png.c_str());
 }
 
+// The whole fight as the player sees it: the frame profiler's report names the HUD's and the effects
+// layer's keys, which the 3D-only run never reaches.
+TEST(FightShotDriver, FullFightRunsTheHudAndEffectsLayers) {
+    const ExeRun r = run("--frames=6 --size=320x180 --full --quality=2 --prof");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const size_t nl = r.out.find('\n');
+    ASSERT_NE(nl, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("FIGHT_SHOT size=320x180 fps=", 0), 0u) << r.out;
+    const std::string prof = r.out.substr(nl + 1);
+    EXPECT_EQ(prof.rfind("PROF ms/frame over 5 frames: ", 0), 0u) << prof;
+    for (const char* key : {"hud.draw", "hud.process", "vfx.process", "stage.process", "game.process(total)"})
+        EXPECT_NE(prof.find(key), std::string::npos) << key << " in " << prof;
+
+    const ExeRun bare = run("--frames=3 --size=64x64 --prof");
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("hud.draw"), std::string::npos) << bare.out;
+}
+
 TEST(FightShotDriver, RefusesBadOptionsWithOneLine) {
     struct Case {
         std::string args;
@@ -44,6 +62,8 @@ TEST(FightShotDriver, RefusesBadOptionsWithOneLine) {
         {"--teams=kapi,lin,wu,mei:bao", "fight_shot: side 0 names 4 fighters; a team holds at most 3"},
         {"--stage=../etc", "fight_shot: unknown arena id '../etc'"},
         {"--frame=3", "fight_shot: unknown option '--frame=3'"},
+        {"--quality=4", "fight_shot: bad quality level '4' (want 0 to 3)"},
+        {"--quality=high", "fight_shot: bad quality level 'high' (want 0 to 3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

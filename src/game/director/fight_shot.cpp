@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "game/arena/arena_layers.h"
+#include "game/arena/seals.h"
+#include "game/arena/vfx.h"
 #include "game/director/game.h"
+#include "game/hud/hud.h"
+#include "game/sound/sfx.h"
 #include "game/views/fighter_view.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
@@ -17,15 +21,25 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     GameServices layers;
     ArenaLayers::use(layers, app);
     layers.view = [](const std::string&) { return std::make_unique<FighterView>(); };
-    // The picture is of the fight alone: no HUD, no touch controls.
-    layers.hud = []() -> std::unique_ptr<HudService> { return nullptr; };
     layers.touch = []() -> std::unique_ptr<TouchService> { return nullptr; };
+    if (opt.full) {
+        App* a = &app;
+        layers.hud = [] { return std::make_unique<Hud>(); };
+        layers.seals = [] { return std::make_unique<Seals>(); };
+        layers.sfx = [a] { return std::make_unique<Sfx>(*a); };
+        layers.vfx = [a] { return std::make_unique<Vfx>(*a); };
+    } else {
+        // The picture is of the fight alone: no HUD.
+        layers.hud = []() -> std::unique_ptr<HudService> { return nullptr; };
+    }
     auto g = std::make_unique<Game>(app, *input_, std::move(layers));
     // An outside driver's run: seeded, default settings that are never saved, no vibration.
     g->test_mode = true;
     g->out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     game = static_cast<Game*>(app.scene().root()->add_child(std::move(g)));
-    game->start({"--stage=" + opt.stage});
+    std::vector<std::string> args = {"--stage=" + opt.stage};
+    args.insert(args.end(), opt.args.begin(), opt.args.end());
+    game->start(args);
     if (game->cam) game->cam->look_at({0.f, LOOK_Y, 0.f});
     game->start_match(opt.teams[0], opt.teams[1], "watch");
     // No intro shots: the fight opens at once, with no view left posing for its shot.

@@ -22,6 +22,11 @@ public:
     struct Options {
         std::array<std::vector<std::string>, 2> teams = {{{"kapi"}, {"bao"}}};
         std::string stage = "courtyard";   // one of the arena ids; the caller checks it
+        // The fight as the player sees it: the HUD over it, the effects layer and the sound player
+        // (on the null device when there is no sound device); otherwise the 3D scene alone.
+        bool full = false;
+        // Further start-up arguments of the director ("--quality=2", "--prof-live").
+        std::vector<std::string> args;
     };
 
     // Adds the director to app's scene (app must be started, with GL for pictures), starts it

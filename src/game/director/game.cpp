@@ -495,6 +495,17 @@ void Game::_warm_shaders() {
     });
 }
 
+void Game::_prof_frame(double delta) {
+    ++Prof::frames;
+    // Desktop runs leave the report to whoever drives them; a page has no other way to show it.
+    if (!WebBridge::instance().is_web()) return;
+    prof_t_ += delta;
+    if (prof_t_ < 5.0) return;
+    prof_t_ = 0.0;
+    if (screen == "fight") _print(Prof::report());
+    Prof::reset();
+}
+
 void Game::_print(const std::string& line) {
     printed.push_back(line);
     if (out) {
@@ -559,6 +570,7 @@ void Game::_process_frame(double delta) {
         last_size_ = size;
         if (settings) settings->apply_ui(*this);
     }
+    if (Prof::on) _prof_frame(delta);
     const int64_t t0 = Prof::t();
     _frame_step(delta);
     Prof::add("game.process(total)", t0);

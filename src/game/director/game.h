@@ -497,6 +497,7 @@ public:
     int64_t fixed_seed = -1;
 
 private:
+    friend class Quality;   // prints its level changes with the director's result lines
     // Steps of the event presentation, each also noted in the call log (game_events.cpp).
     void _present_hit(const FightEvent& e);
     void _raise_shake(double at_least);
@@ -507,6 +508,9 @@ private:
     void _read_args();
     void _build_world();
     void _print(const std::string& line);
+    // The profiler's frame count, and in a page its report every five seconds of the fight.
+    void _prof_frame(double delta);
+    double prof_t_ = 0.0;
     void _process_frame(double delta);
     // The menu input handler (menu_input.cpp): every event no earlier handler took.
     bool _input(const InputEvent& ev);

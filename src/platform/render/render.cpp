@@ -202,8 +202,9 @@ struct Renderer::Impl {
     GLuint empty_vao = 0;
     GLuint bones_ubo = 0;
     GLuint white_tex = 0;
-    // Packed floats: HDR range at 32 bits a pixel (the 3D picture needs no alpha).
-    GLenum hdr_format = GL_R11F_G11F_B10F;
+    // Half floats: the software rasteriser converts them in one instruction, where the packed
+    // 11-11-10 format it used before cost a few per channel on every write and read.
+    GLenum hdr_format = GL_RGBA16F;
     // Framebuffers: 3D (optionally multisampled), resolved HDR, glow, final picture, shadow.
     GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
     GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
@@ -222,8 +223,15 @@ struct Renderer::Impl {
     GLuint canvas_vao = 0, canvas_vbo = 0;
     size_t canvas_bytes = 0;
     std::vector<std::shared_ptr<Mesh::Gpu>> particle_pool;
-    GLuint samplers[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    // By filter (nearest, linear, mipmapped, anisotropic), then the mipmapped filter with the nearest
+    // level (index 4); each clamped or repeating.
+    GLuint samplers[5][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
     float max_aniso = 0;
+    // On the software rasteriser mipmapped textures sample the nearest level instead of blending two:
+    // it decodes and filters every texel it fetches, so this halves the texture work (about a sixth of
+    // an arena frame), and the step between levels does not show on these surfaces. Graphics cards
+    // filter for free and keep both levels.
+    bool one_level = false;
     // Lighting of the last drawn frame: what warm() compiles for.
     uint32_t last_lighting = 0;
     int last_omnis = 0;
@@ -293,13 +301,15 @@ Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     if (es && !has_extension("GL_EXT_color_buffer_float")) I.hdr_format = GL_RGBA8;
+    const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    I.one_level = gl_renderer && (std::strstr(gl_renderer, "llvmpipe") || std::strstr(gl_renderer, "softpipe"));
     if (has_extension("GL_EXT_texture_filter_anisotropic") || has_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(0x84FF /* MAX_TEXTURE_MAX_ANISOTROPY */, &I.max_aniso);
-    for (int f = 0; f < 4; ++f)
+    for (int f = 0; f < 5; ++f)
         for (int r = 0; r < 2; ++r) {
             GLuint smp;
             glGenSamplers(1, &smp);
-            GLint minf = f == 0 ? GL_NEAREST : f == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+            GLint minf = f == 0 ? GL_NEAREST : f == 1 ? GL_LINEAR : f == 4 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
             glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
             glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, f == 0 ? GL_NEAREST : GL_LINEAR);
             GLint wrap = r ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -887,19 +897,22 @@ static void set_cull(CullMode c) {
     glCullFace(c == CullMode::Back ? GL_BACK : GL_FRONT);
 }
 
-// Binds a texture with the sampler the material asks for (mipmapped filters only where mipmaps exist).
+// Binds a texture with the sampler the material asks for (mipmapped filters only where mipmaps exist);
+// `one_level` takes the nearest mipmap level instead of blending two.
 static void bind_texture(int unit, const std::shared_ptr<Texture>& t, GLuint white, const GLuint (*samplers)[2],
-                         TextureFilter f, bool repeat, bool srgb) {
+                         TextureFilter f, bool repeat, bool srgb, bool one_level = false) {
     glActiveTexture(GL_TEXTURE0 + unit);
     GLuint id = srgb ? texture_srgb_id(t, white) : texture_id(t, white);
     glBindTexture(GL_TEXTURE_2D, id);
     int fi = static_cast<int>(f);
     bool mips = id != white && t && t->gpu && t->gpu->mips;
     if (!mips && fi > 1) fi = 1;
+    if (one_level && fi > 1) fi = 4;
     glBindSampler(unit, samplers[fi][repeat ? 1 : 0]);
 }
 
-static void set_material(GlProgram* p, const Material& m, GLuint white, bool shadow_pass, const GLuint (*samplers)[2]) {
+static void set_material(GlProgram* p, const Material& m, GLuint white, bool shadow_pass, const GLuint (*samplers)[2],
+                         bool one_level) {
     const int* u = p->fixed;
     for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
     if (auto* st = dynamic_cast<const StandardMaterial*>(&m)) {
@@ -921,10 +934,11 @@ static void set_material(GlProgram* p, const Material& m, GLuint white, bool sha
         glUniform1f(u[U_NORMAL_SCALE], st->normal_scale);
         glUniform1f(u[U_RIM], st->rim);
         glUniform1f(u[U_RIM_TINT], st->rim_tint);
-        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
-        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, st->texture_filter, st->texture_repeat, false);
-        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
-        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, st->texture_filter, st->texture_repeat, true);
+        const TextureFilter f = st->texture_filter;
+        bind_texture(UNIT_NORMAL, st->normal_texture, white, samplers, f, st->texture_repeat, false, one_level);
+        bind_texture(UNIT_ORM, st->orm_texture, white, samplers, f, st->texture_repeat, false, one_level);
+        bind_texture(UNIT_ALBEDO, st->albedo_texture, white, samplers, f, st->texture_repeat, true, one_level);
+        bind_texture(UNIT_EMISSION, st->emission_texture, white, samplers, f, st->texture_repeat, true, one_level);
         if (!shadow_pass) {
             set_blend(st->blend, st->is_transparent());
             set_cull(st->cull);
@@ -1135,7 +1149,7 @@ void Renderer::Impl::shadow_pass() {
         GlProgram* p = program(*it.mat, it.bones != nullptr, true, false, 0);
         if (!p) continue;
         if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, SF); cur = p; }
-        set_material(p, *it.mat, white_tex, true, samplers);
+        set_material(p, *it.mat, white_tex, true, samplers, one_level);
         glFrontFace(it.mirrored ? GL_CW : GL_CCW);
         glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
         bind_bones(it.bones);
@@ -1202,7 +1216,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
                                F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u) | tri_one);
         if (!p) continue;
         if (p != cur) { glUseProgram(p->id); set_frame_uniforms(p, F); cur = p; }
-        set_material(p, m, white_tex, false, samplers);
+        set_material(p, m, white_tex, false, samplers, one_level);
         glFrontFace(it.mirrored ? GL_CW : GL_CCW);
         glUniformMatrix4fv(p->fixed[U_MODEL], 1, GL_FALSE, it.model.m);
         if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it.model.m);
