@@ -209,6 +209,7 @@ void Game::start(const std::vector<std::string>& user_args) {
         screen = "online";
         if (o) o->host({"kapi"}, easy[0], "courtyard", false);
     }
+    if (!has_mark("online_rtc") && !has_mark("online_enet")) _online_roles();
     if (has_mark("online_enet")) {
         settings->path = Settings::TEST_PATH;
         OnlineService* o = _online_node();
@@ -299,6 +300,7 @@ OnlineService* Game::_online_node() {
     auto o = services.online ? services.online() : std::make_unique<RecordingOnline>(services.log);
     if (!o) return nullptr;
     _note("new", Json::array({"online"}));
+    _online_config(*o);
     online = static_cast<OnlineService*>(add_child(std::move(o)));
     return online;
 }
@@ -649,7 +651,6 @@ void Game::_begin_seal() {}
 void Game::_results() {}
 void Game::_story_next() {}
 void Game::rate(int64_t n) { rating = n; }
-void Game::_online_physics() {}
 void Game::_trail_screen() {}
 void Game::_round_tick(double real) {}
 void Game::_seal_tick(double real) {}

@@ -354,6 +354,18 @@ public:
     void _begin_seal();
     void _results();
     void _online_physics();
+    // ---- the online and spectator drive (game_online.cpp) ----
+    void _spectate_physics();
+    void _spectate_result();
+    void _online_end(const std::string& msg);
+    void _online_pause_key();
+    bool _web_flag(const std::string& f) const;
+    // An online role taken at start-up from the command line (nobody at the keys).
+    bool _unattended_online() const;
+    // Applies the signalling and STUN settings and their command-line overrides to a new session.
+    void _online_config(OnlineService& o) const;
+    // The unattended WebRTC guest and viewer roles (--online-rtc-join=CODE, --online-rtc-watch=CODE).
+    void _online_roles();
     FighterViewService* _new_view(const std::string& fid);
     void _mark(const std::string& kind);
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
@@ -463,6 +475,8 @@ private:
     std::unique_ptr<Session> session_;
     std::array<std::unique_ptr<Bot>, 2> bots_;
     std::unique_ptr<Bot> online_bot_;
+    // The session whose round end the online drive has handled (the end is handled once).
+    const Session* online_over_ = nullptr;
     std::unique_ptr<Seal> seal_own_, seal_main_own_;
     std::unique_ptr<Souls> souls_;
     std::unique_ptr<Story> story_;

@@ -154,8 +154,12 @@ void Game::_pause_input(const InputEvent& ev, const MenuFlags& f) {
             _pause_pick();
         return;
     }
-    // Leaving an online match by a double press comes with the online drive; it never pauses.
-    if (screen != "fight" || !_is_pause(ev) || mode == "online" || mode == "spectate") return;
+    // An online or spectated fight never pauses: a double press leaves it.
+    if (screen != "fight" || !_is_pause(ev)) return;
+    if (mode == "online" || mode == "spectate") {
+        _online_pause_key();
+        return;
+    }
     paused = true;
     pause_i = 0;
     overlay.clear();

@@ -136,9 +136,12 @@ private:
     void _fighter_side(const Match& m, int side, Vec2 vs);
     void _callouts(Vec2 vs);
 
+    // The ONLINE VERSUS lobby and the online fights' status lines (hud_online.cpp).
+    void _online(Vec2 vs);
+    void _lobby_menu(Rect2 panel, float y);
+    void _code_entry(Rect2 panel, float y);
+    void _online_status(Vec2 vs);
     // Painters of screens and overlays that come later: they paint nothing yet.
-    void _online(Vec2 vs) {}
-    void _online_status(Vec2 vs) {}
     void _tutorial() {}
     void _trials() {}
     void _controls() {}
