@@ -274,7 +274,9 @@ void Game::_spectate_result() {
     }
 }
 
-void Game::_online_end(const std::string& msg) {
+void Game::_online_end(const std::string& msg_in) {
+    // A copy: the message is often the session's own, which the reset below clears.
+    const std::string msg = msg_in;
     _clear_fight();
     _replace_match(nullptr);
     online_over_ = nullptr;
