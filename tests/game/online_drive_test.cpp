@@ -9,6 +9,7 @@
 
 #include "game/director_fixture.h"
 #include "game/director/online_service.h"
+#include "game/director/settings.h"
 #include "net/local_session.h"
 #include "platform/input/input.h"
 #include "sim/match.h"
@@ -332,6 +333,41 @@ TEST_F(OnlineDrive, TheWebrtcHostSaysItsRoomCodeOnceItIsKnown) {
     for (const auto& l : rig.lines)
         if (l == "ONLINE ROOM K7QZ") ++said;
     EXPECT_EQ(said, 1);
+}
+
+TEST(OnlineSettings, SignallingSiteAndStunComeFromTheSettingsUnlessTheCommandLineSaysOtherwise) {
+    struct Case {
+        Json site, stun;
+        std::vector<std::string> args;
+        std::string want_site, want_stun;
+    };
+    const std::vector<Case> cases = {
+        {"https://play.example.org", "stun://10.1.2.3:3478", {}, "https://play.example.org", "stun://10.1.2.3:3478"},
+        // What is neither a web site nor a STUN address keeps the default.
+        {"file:///etc/passwd", "turn://x", {}, Settings::SIGNAL_SITE, Settings::STUN},
+        {"https://play.example.org", "stun://10.1.2.3:3478", {"--online-signal=http://127.0.0.1:9", "--online-stun="},
+         "http://127.0.0.1:9", ""},
+        {"https://play.example.org", "", {"--online-signal=ftp://x"}, "https://play.example.org", ""},
+    };
+    for (const Case& c : cases) {
+        test::DirectorRig rig;
+        rig.store("settings.cfg", "online", "signal_site", c.site);
+        rig.store("settings.cfg", "online", "stun", c.stun);
+        GameServices s;
+        s.log = rig.log;
+        FakeOnline* fake = nullptr;
+        s.online = [&fake] {
+            auto o = std::make_unique<FakeOnline>();
+            fake = o.get();
+            return o;
+        };
+        rig.game = static_cast<Game*>(rig.app.scene().root()->add_child(std::make_unique<Game>(rig.app, rig.input, s)));
+        rig.game->start(c.args);
+        rig.game->_online_node();
+        ASSERT_TRUE(fake);
+        EXPECT_EQ(fake->signal_site, c.want_site);
+        EXPECT_EQ(fake->stun, c.want_stun);
+    }
 }
 
 }  // namespace
