@@ -3,7 +3,7 @@
 processes over ENet, or through the signalling server and the WebRTC link, each printing its result
 lines. Every process has a time limit and its own user folder; nothing leaves 127.0.0.1.
 
-usage: online_runs.py EXE CASE     (CASE: enet, enet_tag, enet_rematch, rtc, killed)
+usage: online_runs.py EXE CASE     (CASE: enet, enet_tag, enet_watch, enet_rematch, killed, rtc, no_endpoint)
 """
 import json
 import os
@@ -238,6 +238,26 @@ def rtc(exe):
             srv.kill()
 
 
+def no_endpoint(exe):
+    """An endpoint that does not answer: the host's lobby shows the failure, the run says it and stops."""
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()   # nothing listens there now
+    host = Proc(exe, ["--online-rtc-host", "--online-auto", "--online-signal=http://127.0.0.1:%d" % port,
+                      "--online-stun="], "host")
+    try:
+        code = host.wait(limit=30.0)
+        err = host.stderr()
+        if code != 1 or "online: Couldn't create a room (" not in err:
+            fail("exit %d, stderr %r" % (code, err))
+        if any(l.startswith("ONLINE ROOM ") for l in host.lines()):
+            fail("a room code without a room: %s" % host.lines())
+        print("ok: " + err.strip())
+    finally:
+        host.stop()
+
+
 def main():
     if len(sys.argv) != 3:
         fail(__doc__)
@@ -254,6 +274,8 @@ def main():
         killed(exe)
     elif case == "rtc":
         rtc(exe)
+    elif case == "no_endpoint":
+        no_endpoint(exe)
     else:
         fail("unknown case " + case)
 

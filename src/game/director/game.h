@@ -362,6 +362,8 @@ public:
     bool _web_flag(const std::string& f) const;
     // An online role taken at start-up from the command line (nobody at the keys).
     bool _unattended_online() const;
+    // An unattended role whose room failed: one "online: " line, then it quits with status 1.
+    void _unattended_stop(const std::string& msg);
     // Applies the signalling and STUN settings and their command-line overrides to a new session.
     void _online_config(OnlineService& o) const;
     // The unattended WebRTC guest and viewer roles (--online-rtc-join=CODE, --online-rtc-watch=CODE).
@@ -477,6 +479,7 @@ private:
     std::unique_ptr<Bot> online_bot_;
     // The session whose round end the online drive has handled (the end is handled once).
     const Session* online_over_ = nullptr;
+    bool online_stopping_ = false;
     std::unique_ptr<Seal> seal_own_, seal_main_own_;
     std::unique_ptr<Souls> souls_;
     std::unique_ptr<Story> story_;

@@ -123,6 +123,8 @@ void Game::_online_physics() {
         start_match(t0, t1, "online");
         return;
     }
+    // A room that failed before any fight (a busy port, an unreachable endpoint).
+    if ((st == "lost" || st == "error") && screen == "online") _unattended_stop(o->err);
     // 7. A lost link or a failure.
     if ((st == "lost" || st == "error") && screen != "online" && screen != "title") {
         const std::string msg = o->err;
@@ -202,7 +204,10 @@ void Game::_spectate_physics() {
     OnlineService* o = online;
     // 1.
     if (o->state == "lost" || o->state == "error") {
-        if (screen != "online") _online_end(o->err);
+        if (screen != "online")
+            _online_end(o->err);
+        else
+            _unattended_stop(o->err);
         return;
     }
     // 2. A greeting: the host's match (or its next round) starts here from frame 0.
@@ -288,14 +293,18 @@ void Game::_online_end(const std::string& msg_in) {
     mode = "online";
     screen = "online";
     if (sfx) sfx->music("select");
+    _unattended_stop(online_msg);
+}
+
+void Game::_unattended_stop(const std::string& msg) {
     // An unattended role has nobody to read the lobby: it says why and stops with a failure.
-    if (online_auto && _unattended_online() && !WebBridge::instance().is_web()) {
-        std::fprintf(stderr, "online: %s\n", online_msg.c_str());
-        std::weak_ptr<bool> alive = alive_;
-        app->after(1.0, [this, alive] {
-            if (!alive.expired() && *alive.lock()) app->quit(1);
-        });
-    }
+    if (!online_auto || !_unattended_online() || WebBridge::instance().is_web() || online_stopping_) return;
+    online_stopping_ = true;
+    std::fprintf(stderr, "online: %s\n", msg.c_str());
+    std::weak_ptr<bool> alive = alive_;
+    app->after(1.0, [this, alive] {
+        if (!alive.expired() && *alive.lock()) app->quit(1);
+    });
 }
 
 void Game::_online_pause_key() {
