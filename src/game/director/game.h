@@ -364,6 +364,7 @@ public:
     bool _unattended_online() const;
     // An unattended role whose room failed: one "online: " line, then it quits with status 1.
     void _unattended_stop(const std::string& msg);
+    void _results_fallback();
     // Applies the signalling and STUN settings and their command-line overrides to a new session.
     void _online_config(OnlineService& o) const;
     // The unattended WebRTC guest and viewer roles (--online-rtc-join=CODE, --online-rtc-watch=CODE).

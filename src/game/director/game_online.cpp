@@ -171,6 +171,7 @@ void Game::_online_physics() {
         _begin_seal();
     else
         _results();
+    _results_fallback();
     if (!online_auto) return;
     char line[200];
     std::snprintf(line, sizeof line,
@@ -256,6 +257,13 @@ void Game::_spectate_physics() {
         _begin_seal();
     else if (m)
         _results();
+    _results_fallback();
+}
+
+void Game::_results_fallback() {
+    // A finished match whose victory shot or results screen did not open (the round flow is not
+    // there) still reaches the results, where rematches and the next greeting are taken.
+    if (m && screen == "fight") screen = "results";
 }
 
 void Game::_spectate_result() {
