@@ -229,8 +229,10 @@ TEST_F(OnlineDrive, TheRoundBreakWaitsForThePeerToHoldTheLastRoundsInputs) {
     g->screen = "round";
     g->round_t = 0.0;
     fake->is_drained = false;
-    rig.frames(1);
-    EXPECT_GT(g->round_t, 0.0);
+    for (int i = 0; i < 30; ++i) {
+        rig.app.step(0.1);   // slow frames: the break still may not run out
+        EXPECT_GT(g->round_t, 0.0);
+    }
     fake->is_drained = true;
     g->round_t = 0.0;
     rig.frames(1);

@@ -117,6 +117,8 @@ public:
     static constexpr int ROUNDS_TO_WIN = 2;
     static constexpr int MAX_ROUNDS = 5;
     static constexpr double ROUND_BREAK = 2.2;
+    // Seconds of round break kept while the peer still lacks inputs of the round that ended.
+    static constexpr double ROUND_HOLD = 0.25;
     static constexpr double SOUL_SLIDE = 1.6;
     static constexpr double INTRO_SHOT = 2.6;
     static constexpr double WIN_SHOT = 3.4;

@@ -144,7 +144,8 @@ void Game::_online_physics() {
     // peer to hold every input of the round that ended, so the next round's session may replace it.
     if (screen != "fight") {
         rs->poll();
-        if (screen == "round" && !o->drained()) round_t = std::max(round_t, App::TICK);
+        // (held by more than any one frame's time, since the frame counts the break down after the ticks)
+        if (screen == "round" && !o->drained()) round_t = std::max(round_t, ROUND_HOLD);
         return;
     }
     if (online_over_ == rs) return;   // this round's end has been handled
