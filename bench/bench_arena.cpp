@@ -87,7 +87,7 @@ void BM_ArenaFrame(benchmark::State& st, const char* id) {
 }
 
 // One kind of scenery taken away, to see where an arena's frame goes.
-enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS, OFF_GLOW };
+enum Off { OFF_MIST, OFF_PARTICLES, OFF_CARDS, OFF_WIND, OFF_SHAFTS, OFF_SHADOWS, OFF_BATCHES, OFF_NORMAL_MAPS, OFF_LIGHTING, OFF_PANORAMA, OFF_CASTERS, OFF_GLOW, OFF_OMNIS };
 
 void hide(velmora::Stage& s, Off what) {
     using namespace velmora;
@@ -127,6 +127,7 @@ void hide(velmora::Stage& s, Off what) {
             case OFF_NORMAL_MAPS: if (batch && st) st->normal_enabled = false; break;
             case OFF_LIGHTING: if (batch && st) st->unshaded = true; break;
             case OFF_CASTERS: if (mi) mi->cast_shadow = false; break;
+            case OFF_OMNIS: if (dynamic_cast<OmniLight*>(n)) n->visible = false; break;
             default: break;
         }
     }
@@ -175,6 +176,47 @@ WITHOUT(bamboo, OFF_LIGHTING);
 WITHOUT(bamboo, OFF_BATCHES);
 WITHOUT(bamboo, OFF_PANORAMA);
 WITHOUT(bamboo, OFF_GLOW);
+// The sea-floor palace, the volcano ledge, the snow monastery, the river pier and the great wall.
+#define LATER_ARENA(arena)                                                                                     \
+    BENCHMARK_CAPTURE(BM_ArenaFirstBuild, arena, #arena)->Unit(benchmark::kMillisecond);                      \
+    BENCHMARK_CAPTURE(BM_ArenaRebuild, arena, #arena)->Unit(benchmark::kMillisecond);                         \
+    BENCHMARK_CAPTURE(BM_ArenaFrame, arena, #arena)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()
+LATER_ARENA(dragon_palace);
+LATER_ARENA(flame_mountain);
+LATER_ARENA(snow_monastery);
+LATER_ARENA(river_pier);
+LATER_ARENA(great_wall);
+WITHOUT(dragon_palace, OFF_MIST);
+WITHOUT(dragon_palace, OFF_SHAFTS);
+WITHOUT(flame_mountain, OFF_MIST);
+WITHOUT(flame_mountain, OFF_PARTICLES);
+WITHOUT(flame_mountain, OFF_BATCHES);
+WITHOUT(flame_mountain, OFF_NORMAL_MAPS);
+WITHOUT(flame_mountain, OFF_PANORAMA);
+WITHOUT(flame_mountain, OFF_SHADOWS);
+WITHOUT(flame_mountain, OFF_OMNIS);
+WITHOUT(river_pier, OFF_OMNIS);
+WITHOUT(great_wall, OFF_MIST);
+WITHOUT(great_wall, OFF_BATCHES);
+// The falls, the cloud palace and the lantern market.
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, waterfall, "waterfall")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, cloud_palace, "cloud_palace")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFirstBuild, lantern_market, "lantern_market")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, waterfall, "waterfall")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, cloud_palace, "cloud_palace")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaRebuild, lantern_market, "lantern_market")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArenaFrame, waterfall, "waterfall")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, cloud_palace, "cloud_palace")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, lantern_market, "lantern_market")->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+WITHOUT(waterfall, OFF_MIST);
+WITHOUT(waterfall, OFF_PARTICLES);
+WITHOUT(waterfall, OFF_SHADOWS);
+WITHOUT(cloud_palace, OFF_MIST);
+WITHOUT(cloud_palace, OFF_PARTICLES);
+WITHOUT(cloud_palace, OFF_SHADOWS);
+WITHOUT(lantern_market, OFF_PARTICLES);
+WITHOUT(lantern_market, OFF_SHADOWS);
+WITHOUT(lantern_market, OFF_LIGHTING);
 BENCHMARK(BM_ReferenceSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,7 +3,8 @@
 VELMORA_PACKAGES="cmake make g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev libtinygltf-dev nlohmann-json3-dev libenet-dev \
 libcurl4-openssl-dev libgstreamer-plugins-bad1.0-dev gstreamer1.0-plugins-bad gstreamer1.0-nice libnice-dev \
-redis-server python3 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng"
+redis-server python3 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng \
+emscripten nodejs googletest"
 
 velmora_install_deps() {
   local missing=""
@@ -43,4 +44,13 @@ velmora_build() {
     -DVELMORA_SANITIZE=$sanitize >/dev/null || return 1
   # shellcheck disable=SC2086
   cmake --build "$dir" -j "$(velmora_jobs)" $targets
+}
+
+# velmora_build_web: the web build in build-web/ (emscripten, run under node), told where the native
+# program is so its tests can compare the two.
+velmora_build_web() {
+  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emcc's own scripts need Debian's acorn
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON \
+    -DVELMORA_NATIVE_EXE="$PWD/$(velmora_build_dir)/velmora" >/dev/null || return 1
+  cmake --build build-web -j "$(velmora_jobs)"
 }

@@ -340,8 +340,8 @@ std::vector<SkyJob> sky_jobs() {
          0.25, 0, false, 9},
         {"qwantani_night_puresky", {0.01f, 0.015f, 0.05f}, {0.06f, 0.07f, 0.14f}, {0.02f, 0.02f, 0.03f}, {0.6f, 0.7f, 0.9f},
          -30, 20, 0, 0.1, 1, false, 10},
-        {"qwantani_dusk_2_puresky", {0.14f, 0.2f, 0.42f}, {0.98f, 0.58f, 0.32f}, {0.2f, 0.14f, 0.12f}, {1.0f, 0.6f, 0.3f}, -8,
-         -20, 0, 0.3, 0, false, 11},
+        {"qwantani_dusk_2_puresky", {0.14f, 0.2f, 0.42f}, {0.98f, 0.58f, 0.32f}, {0.2f, 0.14f, 0.12f}, {1.0f, 0.6f, 0.3f}, -24,
+         50, 0, 0.3, 0, false, 11},
         {"fouriesburg_mountain_cloudy", {0.45f, 0.52f, 0.62f}, {0.78f, 0.8f, 0.82f}, {0.35f, 0.36f, 0.34f},
          {1.0f, 0.95f, 0.85f}, -35, -40, 40, 0.75, 0, false, 12},
         {"bell_park_pier", {0.3f, 0.3f, 0.55f}, {1.0f, 0.62f, 0.36f}, {0.25f, 0.2f, 0.2f}, {1.0f, 0.65f, 0.35f}, -10, -60, 90,
@@ -466,6 +466,106 @@ void write_sprite(const SpriteJob& j, const std::string& path) {
     img.save_png(path);
 }
 
+
+// ---- the sea floor, the volcano, the snow, the pier and the wall ----
+
+std::vector<TexJob> more_texture_jobs() {
+    return {
+        {"coral_ground_02", 512, 3.0, ground({0.82f, 0.76f, 0.6f}, {0.7f, 0.66f, 0.52f}, {0.95f, 0.9f, 0.8f}, 141, 0.6)},
+        {"volcanic_rock_tiles", 512, 3.5,
+         stone_blocks({0.4f, 0.38f, 0.37f}, {0.12f, 0.1f, 0.1f}, {128, 96, 5, true, true}, 0.18, 161, 0.45)},
+        {"burned_ground_01", 512, 3.0, ground({0.22f, 0.18f, 0.16f}, {0.38f, 0.3f, 0.26f}, {0.08f, 0.07f, 0.07f}, 171, 0.7)},
+        {"snow_02", 512, 1.5, ground({0.92f, 0.94f, 0.97f}, {0.98f, 0.99f, 1.0f}, {0.84f, 0.88f, 0.94f}, 181, 0.4)},
+        {"wood_floor_deck", 512, 2.5, planks({0.6f, 0.44f, 0.3f}, 51.2, 0.02, 191, 0.1)},
+        {"weathered_planks", 512, 3.0, planks({0.56f, 0.5f, 0.44f}, 64, 0.03, 201, 0.18)},
+        {"castle_brick_07", 512, 3.5,
+         stone_blocks({0.72f, 0.62f, 0.52f}, {0.5f, 0.46f, 0.42f}, {64, 32, 3, true, false}, 0.15, 211, 0.35)},
+    };
+}
+
+// ---- the falls, the cloud palace and the lantern market: their surfaces, sky and damage sprites ----
+
+std::vector<TexJob> falls_palace_market_textures() {
+    return {
+        {"rock_wall_06", 512, 4.5, rock({0.6f, 0.6f, 0.58f}, {0.36f, 0.44f, 0.3f}, 141, 0.35)},
+        {"marble_tiles", 512, 1.5,
+         stone_blocks({0.93f, 0.93f, 0.9f}, {0.62f, 0.64f, 0.6f}, {128, 128, 2.5, false, false}, 0.05, 151, 0.1)},
+        {"cobblestone_floor_02", 512, 5.0,
+         stone_blocks({0.58f, 0.56f, 0.53f}, {0.16f, 0.15f, 0.14f}, {52, 40, 6, true, true}, 0.22, 161, 0.5)},
+        {"wood_planks", 512, 2.5, planks({0.7f, 0.5f, 0.32f}, 48, 0.025, 171, 0.14)},
+    };
+}
+
+std::vector<SkyJob> falls_palace_market_skies() {
+    return {
+        {"cloud_layers", {0.3f, 0.52f, 0.86f}, {0.86f, 0.9f, 0.96f}, {0.92f, 0.94f, 0.98f}, {1.0f, 0.95f, 0.85f}, -40, -28,
+         90, 0.6, 0, false, 15},
+    };
+}
+
+std::vector<SpriteJob> falls_palace_market_sprites() {
+    // A dark blotch with a ragged rim, its middle burnt deepest.
+    auto scorch = [](double u, double v, double n) {
+        const double r = std::sqrt(u * u + v * v) + 0.28 * n;
+        const double a = clamp01((0.85 - r) * 3.5);
+        return Color{1, 1, 1, float(a * (0.75 + 0.25 * clamp01(1 - r)))};
+    };
+    return {
+        {"dirt_01", 64,
+         [](double u, double v, double n) {
+             const double r = std::sqrt(u * u + v * v) + 0.5 * n;
+             return Color{1, 1, 1, float(clamp01((0.8 - r) * 2.5))};
+         },
+         211},
+        {"dirt_02", 128,
+         [](double u, double v, double n) {
+             // Scuffed dust: blotchy cover fading to the rim.
+             const double r = std::sqrt(u * u + v * v);
+             const double cover = smooth(-0.2, 0.4, n + 0.3 * (1 - r));
+             return Color{1, 1, 1, float(cover * clamp01((1 - r) * 2))};
+         },
+         212},
+        {"star_01", 64,
+         [](double u, double v, double) {
+             // Five points round a bright middle.
+             const double r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
+             const double edge = 0.35 + 0.55 * std::pow(std::fabs(std::cos(2.5 * a)), 3);
+             return Color{1, 1, 1, float(clamp01((edge - r) * 6) + 0.6 * std::pow(clamp01(1 - r * 2), 2))};
+         },
+         213},
+        {"scratch_01", 128,
+         [](double u, double v, double n) {
+             // Four claw strokes across the picture, thinning toward their ends.
+             double a = 0;
+             for (int k = 0; k < 4; ++k) {
+                 const double off = -0.45 + 0.3 * k + 0.05 * n;
+                 const double d = std::fabs(v - (0.35 * u + off));
+                 const double w = 0.035 * (1 - u * u);
+                 a = std::max(a, clamp01((w - d) / 0.02) * clamp01((0.9 - std::fabs(u)) * 5));
+             }
+             return Color{1, 1, 1, float(a)};
+         },
+         214},
+        {"scorch_01", 128, scorch, 215},
+        {"scorch_02", 128, scorch, 216},
+        {"scorch_03", 128, scorch, 217},
+        {"magic_03", 64,
+         [](double u, double v, double) {
+             // A four-pointed glint over a soft glow.
+             const double r = std::sqrt(u * u + v * v);
+             const double rays = std::pow(clamp01(1 - std::fabs(u * v) * 40), 4) * clamp01(1 - r);
+             return Color{1, 1, 1, float(clamp01(rays + 0.8 * std::pow(clamp01(1 - r * 1.6), 2)))};
+         },
+         218},
+    };
+}
+
+template <class T>
+std::vector<T> joined(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -482,7 +582,7 @@ int main(int argc, char** argv) {
     // One job per picture, shared out over a few threads.
     std::vector<std::function<bool()>> jobs;
     std::vector<std::string> written;
-    for (const auto& t : texture_jobs()) {
+    for (const auto& t : joined(joined(texture_jobs(), falls_palace_market_textures()), more_texture_jobs())) {
         const std::string diff = out + "/tex/" + t.name + "_diff.jpg", nor = out + "/tex/" + t.name + "_nor.jpg";
         written.push_back("tex/" + t.name + "_diff.jpg");
         written.push_back("tex/" + t.name + "_nor.jpg");
@@ -492,7 +592,7 @@ int main(int argc, char** argv) {
             return write_jpg(diff, s.w, s.h, s.col) && write_jpg(nor, s.w, s.h, normals_of(s, t.normal_strength));
         });
     }
-    for (const auto& k : sky_jobs()) {
+    for (const auto& k : joined(sky_jobs(), falls_palace_market_skies())) {
         const std::string p = out + "/sky/" + k.name + ".jpg";
         written.push_back("sky/" + k.name + ".jpg");
         jobs.push_back([k, p] {
@@ -501,7 +601,7 @@ int main(int argc, char** argv) {
             return write_jpg(p, 1024, 512, px);
         });
     }
-    for (const auto& sp : sprite_jobs()) {
+    for (const auto& sp : joined(sprite_jobs(), falls_palace_market_sprites())) {
         const std::string p = out + "/fx/" + sp.name + ".png";
         written.push_back("fx/" + sp.name + ".png");
         jobs.push_back([sp, p] {

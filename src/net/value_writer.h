@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "net/transport.h"
+#include "sim/real_text.h"
 #include "sim/entity.h"
 #include "sim/fighter.h"
 #include "sim/fighter_ref.h"
@@ -94,7 +95,7 @@ private:
         return put_count(p, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
     }
     static uint8_t* put_real(uint8_t* p, double d) {
-        const uint64_t u = std::bit_cast<uint64_t>(d);
+        const uint64_t u = real_bits(d);
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(p, &u, 8);
         } else {

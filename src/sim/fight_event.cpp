@@ -5,6 +5,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "sim/real_text.h"
+
 namespace velmora {
 
 namespace {
@@ -71,9 +73,7 @@ bool kind_matches(ValueKind k, const Value& v) {
 
 void append_real(std::string& out, double d) {
     if (d == 0.0) d = 0.0;  // -0.0 and 0.0 are one value in the text form
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, r.ptr);
+    append_real_text(out, d);
 }
 
 void append_text(std::string& out, const std::string& s) {
@@ -238,8 +238,7 @@ std::optional<FightEvent> FightEvent::from_text(std::string_view text) {
                 vals.emplace_back(n);
             } else if (k == ValueKind::real) {
                 double d = 0.0;
-                auto r = std::from_chars(b, e, d);
-                if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
+                if (!parse_real_text(std::string_view(b, size_t(e - b)), d)) return std::nullopt;
                 vals.emplace_back(d);
             } else {
                 if (tok == "true") vals.emplace_back(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 
 #include "game/arena/arena_shot.h"
@@ -11,41 +12,21 @@
 #include "platform/app/app.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
+#include "game/arena_picture.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 1280, H = 720;
-constexpr int RW = 640, RH = 360;   // the kept references are half size
-
-float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-struct Region {
-    int x0, y0, x1, y1;
-};
-
-float mean_luma(const Image& img, Region r) {
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += luma(img.get_pixel(x, y));
-    return float(s / double((r.x1 - r.x0) * (r.y1 - r.y0)));
-}
-
-// The spread of brightness across a region: a textured surface has joints and grain, a plain one
-// only the smooth fall of its light.
-float spread(const Image& img, Region r) {
-    const float m = mean_luma(img, r);
-    double s = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) s += (luma(img.get_pixel(x, y)) - m) * (luma(img.get_pixel(x, y)) - m);
-    return float(std::sqrt(s / double((r.x1 - r.x0) * (r.y1 - r.y0))));
-}
+using namespace test;
 
 struct PictureCase {
     const char* id;
     const char* reference;
     bool blue_sky;   // the grove's sky is hidden in green mist
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.id; }
 
 class ArenaPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -86,28 +67,8 @@ TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
             if (luma(unshadowed.get_pixel(x, y)) - luma(img.get_pixel(x, y)) > 0.06f) ++darker;
     EXPECT_GT(darker, W / 2 * H / 2 / 50) << "at least 2 % of the lower half lies in shadow";
 
-    img.resize(RW, RH);
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/" + c.reference;
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(img.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image ref;
-    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
-    ASSERT_EQ(ref.width(), RW);
-    ASSERT_EQ(ref.height(), RH);
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < RH; ++y)
-        for (int x = 0; x < RW; ++x) {
-            const Color a = img.get_pixel(x, y), b = ref.get_pixel(x, y);
-            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
-            sum += d;
-            if (d > 0.12f) ++off;
-        }
-    // Another rasteriser build may round differently and a falling leaf may land a pixel away.
-    EXPECT_LT(sum / (RW * RH), 0.02) << "mean difference from " << c.reference;
-    EXPECT_LT(off, RW * RH / 50) << "pixels far from " << c.reference;
+    // A falling leaf may land a pixel away.
+    expect_arena_matches(img, c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArenas, ArenaPicture,

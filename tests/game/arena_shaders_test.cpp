@@ -1,4 +1,4 @@
-// The arena's wind (the bamboo's sway), leaf-card and water shaders compile and link as GLSL 330 core and as
+// The arena's wind (the bamboo's sway), leaf-card, water, waterfall and horizon-band shaders compile and link as GLSL 330 core and as
 // GLSL ES 300, on meshes, in the shadow pass and on particle quads, and draw.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,11 @@ std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
     card->set_param("sky_down", Vec3{0.2f, 0.2f, 0.15f});
     wind->set_param("sky_up", Vec3{0.5f, 0.6f, 0.7f});
     wind->set_param("sky_down", Vec3{0.2f, 0.2f, 0.15f});
-    return {wind, water, card};
+    auto fall = std::make_shared<ShaderMaterial>(ArenaShaders::make_fall());
+    fall->set_param("speed", 2.2f);
+    fall->set_param("col", Color{0.85f, 0.95f, 1.0f, 1});
+    auto band = std::make_shared<ShaderMaterial>(ArenaShaders::make_horizon());
+    return {wind, water, card, fall, band};
 }
 
 // Both materials on a lit, shadowed, fogged frame: every pass that runs their code.

@@ -134,10 +134,15 @@ TEST_F(ArenaFixture, ScenerySeededByTheIdIsTheSameOnEveryBuild) {
         EXPECT_EQ(st->id, "courtyard");
         EXPECT_EQ(st->digest(), court);
     }
-    // A listed arena without its own builder yet keeps its id and shows the courtyard's scenery.
-    st->build("waterfall");
-    EXPECT_EQ(st->id, "waterfall");
-    EXPECT_EQ(content<MeshInstance>("Batch").size(), 41u);
+    // Every listed arena has its own builder: none shows the courtyard's scenery.
+    for (std::string_view sv : StageService::IDS) {
+        const std::string id(sv);
+        if (id == "courtyard") continue;
+        SCOPED_TRACE(id);
+        st->build(id);
+        EXPECT_EQ(st->id, id);
+        EXPECT_NE(st->digest(), court);
+    }
 }
 
 TEST_F(ArenaFixture, RebuildingReadsNoFileTwiceAndMakesNoNewMaterial) {

@@ -175,6 +175,7 @@ TEST(FightCamera, TheRumbleLevelDecaysInRealTimeEvenInSlowMotion) {
     rig.app.time_scale = 0.35;   // the final knockout's slow motion
     place(rig, 5.0, 6.0);
     g.m->phase = Phase::ko;      // nobody acts: the frame's tick steps a quiet match
+    g.m->ko_t = 1000;            // that is not decided within the frame
     rig.app.step(0.1);           // a tenth of a real second
     EXPECT_NEAR(g.shake, 0.3 - 0.16, 1e-9);
     EXPECT_DOUBLE_EQ(g.last_shake, g.shake);

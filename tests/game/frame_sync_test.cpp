@@ -310,6 +310,7 @@ TEST(FrameStep, TheFinishLeavesTheLosersViewToTheCinematic) {
     g.m->winner = 0;
     FighterView& loser = rig.view(1, 0);
     loser.position = Vec3(9.f, 2.f, 1.f);   // where a cinematic put it
+    g._build_finisher();                     // the finish screen runs while its cinematic does
     const double t0 = loser.state().t;
     rig.frames(3);
     EXPECT_EQ(loser.position, Vec3(9.f, 2.f, 1.f));

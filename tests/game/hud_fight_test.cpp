@@ -8,6 +8,7 @@
 
 #include "game/director/game.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/recording_canvas.h"
@@ -28,29 +29,10 @@ constexpr Color PALE{1.0f, 0.95f, 0.85f, 0.85f};
 constexpr Color GOLDBAR{1.0f, 0.82f, 0.25f, 1.f};
 constexpr Color ORANGE{1.0f, 0.45f, 0.2f, 1.f};
 
-struct HudFight : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
-    Match& m() { return *g().m; }
-    void SetUp() override { ASSERT_TRUE(st.ok()); }
+struct HudFight : test::HudPainting {
     void start(std::vector<std::string> t0 = {"kapi"}, std::vector<std::string> t1 = {"bao"},
                const char* mode = "cpu") {
-        g().tag = t0.size() > 1;
-        g().start_match(t0, t1, mode);
-        st.frames(Game::WARM_FRAMES_BEFORE + Game::WARM_FRAMES_AFTER + 1);
-        ASSERT_TRUE(g().m);
-        g().screen = "fight";
-        for (Bot* b : g().bots)
-            if (b) b->idle = true;
-        hud().set_canvas(&rec);
-    }
-    void paint(double dt = 0.0) {
-        rec.clear();
-        hud().advance(dt);
-        hud().draw();
+        fight(t0, t1, mode);
     }
     // The filled rectangles inside a side's health bar, in drawing order.
     std::vector<const DrawCall*> bar_fills(int side) {

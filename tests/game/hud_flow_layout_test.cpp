@@ -9,6 +9,7 @@
 #include "game/director/game.h"
 #include "game/director/settings.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/recording_canvas.h"
@@ -34,26 +35,14 @@ void expect_rect(Rect2 a, Rect2 b) {
     EXPECT_NEAR(a.h, b.h, 1e-3);
 }
 
-struct HudFlow : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
-    Match& m() { return *g().m; }
+struct HudFlow : test::HudPainting {
     void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        g().start_match({"kapi"}, {"bao"}, "cpu");
-        st.frames(Game::WARM_FRAMES_BEFORE + Game::WARM_FRAMES_AFTER + 1);
-        ASSERT_TRUE(g().m);
-        for (Bot* b : g().bots)
-            if (b) b->idle = true;
-        hud().set_canvas(&rec);
+        test::HudPainting::SetUp();
+        fight();
     }
     void paint(const char* screen) {
         g().screen = screen;
-        rec.clear();
-        hud().draw();
+        test::HudPainting::paint();
     }
     std::vector<const DrawCall*> circles(float r) {
         std::vector<const DrawCall*> out;

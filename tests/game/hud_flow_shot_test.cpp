@@ -15,6 +15,7 @@
 #include "game/hud/hud_staging.h"
 #include "platform/io/image.h"
 #include "platform/render/texture.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -48,31 +49,7 @@ TEST_P(HudFlowShot, MatchesItsReference) {
         EXPECT_LE(std::max({std::abs(c.r - p.want.r), std::abs(c.g - p.want.g), std::abs(c.b - p.want.b)}), p.tol)
             << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
     }
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/hud_flow_" + shot.scene + ".png";
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(got.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image want;
-    ASSERT_TRUE(want.load(ref_path)) << "missing reference " << ref_path;
-    ASSERT_EQ(want.width(), got.width());
-    ASSERT_EQ(want.height(), got.height());
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
-            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-            sum += d;
-            off += d > 32;
-        }
-    const double n = double(got.width()) * got.height();
-    const std::string actual = ::testing::TempDir() + "hud_flow_" + shot.scene + "_actual.png";
-    if (sum / n > 1.0 || off / n > 0.003) got.save_png(actual);
-    EXPECT_LT(sum / n, 1.0) << "mean channel difference; the actual picture is " << actual;
-    EXPECT_LT(off / n, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+    test::expect_matches_stored(got, std::string("hud_flow_") + shot.scene + ".png");
 }
 
 // A story page with a picture: the picture covers the view around the text box.

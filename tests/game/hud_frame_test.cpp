@@ -9,6 +9,7 @@
 #include "game/director/game.h"
 #include "game/director/prof.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/direct_canvas.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
@@ -22,28 +23,7 @@ namespace {
 
 using K = DrawCall::Kind;
 
-struct HudFrame : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
-    void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        hud().set_canvas(&rec);
-    }
-    void paint(double dt = 0.0) {
-        rec.clear();
-        hud().advance(dt);
-        hud().draw();
-    }
-    void fight(std::vector<std::string> t0 = {"kapi"}, std::vector<std::string> t1 = {"bao"}) {
-        g().start_match(t0, t1, "cpu");
-        st.frames(Game::WARM_FRAMES_BEFORE + Game::WARM_FRAMES_AFTER + 1);
-        ASSERT_FALSE(g().warming);
-        g().screen = "fight";
-    }
-};
+using HudFrame = test::HudPainting;
 
 void expect_rect(Rect2 got, Rect2 want, float tol = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, tol);

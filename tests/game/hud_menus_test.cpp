@@ -9,6 +9,7 @@
 #include "game/director/game.h"
 #include "game/director/settings.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/recording_canvas.h"
@@ -20,26 +21,7 @@ namespace {
 
 using K = DrawCall::Kind;
 
-struct HudMenus : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
-    void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        hud().set_canvas(&rec);
-    }
-    void paint() {
-        rec.clear();
-        hud().draw();
-    }
-    std::vector<HitZone> zones(const std::string& kind) {
-        std::vector<HitZone> out;
-        for (const auto& z : hud().zones())
-            if (z.kind == kind) out.push_back(z);
-        return out;
-    }
+struct HudMenus : test::HudPainting {
     static Vec2 centre(Rect2 r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
     // The frame drawn around a rectangle, if any.
     const DrawCall* frame_of(Rect2 r) {

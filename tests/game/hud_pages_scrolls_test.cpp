@@ -11,6 +11,7 @@
 #include "game/director/game.h"
 #include "game/director/settings.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/recording_canvas.h"
@@ -22,28 +23,12 @@ namespace {
 
 using K = DrawCall::Kind;
 
-struct HudScrolls : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
+struct HudScrolls : test::HudPainting {
     void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        hud().set_canvas(&rec);
+        test::HudPainting::SetUp();
         g().overlay = "scrolls";
         g().scroll_fid.clear();
         g().overlay_i = 0;
-    }
-    void paint() {
-        rec.clear();
-        hud().draw();
-    }
-    std::vector<HitZone> zones(const std::string& kind) {
-        std::vector<HitZone> out;
-        for (const auto& z : hud().zones())
-            if (z.kind == kind) out.push_back(z);
-        return out;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "game/director/game.h"
 #include "game/director/settings.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_pages.h"
 #include "game/hud/hud_staging.h"
@@ -16,27 +17,7 @@
 namespace velmora {
 namespace {
 
-struct HudPagesFx : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
-    void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        hud().set_canvas(&rec);
-    }
-    void paint() {
-        rec.clear();
-        hud().draw();
-    }
-    std::vector<HitZone> zones(const std::string& kind) {
-        std::vector<HitZone> out;
-        for (const auto& z : hud().zones())
-            if (z.kind == kind) out.push_back(z);
-        return out;
-    }
-};
+using HudPagesFx = test::HudPainting;
 
 TEST_F(HudPagesFx, SettingsWindowHoldsRowsByCanvasHeightAroundTheSelection) {
     g().overlay = "settings";

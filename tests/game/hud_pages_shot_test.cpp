@@ -8,6 +8,7 @@
 #include "game/director_fixture.h"
 #include "game/hud/hud_staging.h"
 #include "platform/io/image.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -31,24 +32,7 @@ void check(const char* scene, std::initializer_list<Probe> probes) {
         EXPECT_LE(std::max({std::abs(c.r - p.want.r), std::abs(c.g - p.want.g), std::abs(c.b - p.want.b)}), 0.08f)
             << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
     }
-    Image want;
-    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/hud_pages_" + scene + ".png"));
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < 720; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            const uint8_t* a = got.data() + (size_t(y) * 1280 + x) * 4;
-            const uint8_t* b = want.data() + (size_t(y) * 1280 + x) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-            sum += d;
-            off += d > 32;
-        }
-    const double n = 1280.0 * 720.0;
-    const std::string actual = ::testing::TempDir() + "hud_pages_" + scene + "_actual.png";
-    if (sum / n > 1.0 || off / n > 0.003 || ::testing::Test::HasFailure()) got.save_png(actual);
-    EXPECT_LT(sum / n, 1.0) << "mean channel difference; the actual picture is " << actual;
-    EXPECT_LT(off / n, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+    test::expect_matches_stored(got, "hud_pages_" + std::string(scene) + ".png");
 }
 
 TEST(HudPagesShot, ScrollReaderPage) {

@@ -10,6 +10,7 @@
 #include "game/director_fixture.h"
 #include "game/hud/hud_staging.h"
 #include "platform/io/image.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -43,32 +44,12 @@ TEST_P(HudShot, MatchesItsReferencePicture) {
     Image got = st.picture();
     ASSERT_EQ(got.width(), 1280);
     ASSERT_EQ(got.height(), 720);
-    const std::string actual = ::testing::TempDir() + "hud_" + shot.scene + "_actual.png";
     for (const Probe& p : shot.probes) {
         const Color c = got.get_pixel(p.x, p.y);
         EXPECT_LE(channel_gap(c, p.want), p.tol)
             << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
     }
-    Image want;
-    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/hud_" + shot.scene + ".png"));
-    ASSERT_EQ(want.width(), got.width());
-    ASSERT_EQ(want.height(), got.height());
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
-            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-            sum += d;
-            off += d > 32;
-        }
-    const double n = double(got.width()) * got.height();
-    const double mean = sum / n, share = off / n;
-    if (mean > 1.0 || share > 0.003 || HasFailure()) got.save_png(actual);
-    EXPECT_LT(mean, 1.0) << "mean channel difference; the actual picture is " << actual;
-    EXPECT_LT(share, 0.003) << "share of clearly different pixels; the actual picture is " << actual;
+    test::expect_matches_stored(got, std::string("hud_") + shot.scene + ".png");
 }
 
 const Color GOLD_FILL{0.61f, 0.52f, 0.34f};   // the cursor's translucent gold over the dark backdrop

@@ -5,6 +5,7 @@
 #include "game/director/game.h"
 #include "game/director/settings.h"
 #include "game/director_fixture.h"
+#include "game/hud_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/hud_staging.h"
 #include "game/hud/notation.h"
@@ -61,15 +62,7 @@ TEST(Notation, ClassicFireballStripWidthOnAPad) {
     EXPECT_NEAR(w, 203.6f, 1e-3);
 }
 
-struct HudTokens : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
-    void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        st.hud->set_canvas(&rec);
-    }
-};
+using HudTokens = test::HudPainting;
 
 TEST_F(HudTokens, StripsInTheDefaultBindingsOnPadAndKeyboard) {
     st.game->settings->pad_profile = {"xbox", "keyboard"};

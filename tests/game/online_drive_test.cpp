@@ -152,7 +152,8 @@ TEST_F(OnlineDrive, AnAutomatedMatchPlaysThroughTheRoundSessionPrintsOneResultAn
     const int64_t before = g->m->frame;
     rig.frames(10);
     EXPECT_EQ(g->m->frame, before + 10) << "one frame a tick through the round's session";
-    g->m->timer = 3;   // a time-out a few frames on
+    g->round_n = Game::MAX_ROUNDS;   // the last round: its end is the match's
+    g->m->timer = 3;                 // a time-out a few frames on
     for (int i = 0; i < 600 && g->m->phase != Phase::over && g->m->phase != Phase::seal; ++i) rig.frames(1);
     ASSERT_TRUE(g->m->phase == Phase::over || g->m->phase == Phase::seal);
     rig.frames(5);
@@ -177,6 +178,7 @@ TEST_F(OnlineDrive, ARematchRunVotesFromTheResultsInsteadOfQuitting) {
     fake->tx = true;
     rig.frames(1);
     to_fight();
+    g->round_n = Game::MAX_ROUNDS;
     g->m->timer = 2;
     for (int i = 0; i < 600 && g->m->phase != Phase::over && g->m->phase != Phase::seal; ++i) rig.frames(1);
     rig.frames(100);
@@ -219,24 +221,30 @@ TEST_F(OnlineDrive, ALostLinkLeavesTheFightForTheLobbyButLeavesTheResultsStandin
     EXPECT_EQ(fake->state, "idle");
 }
 
-TEST_F(OnlineDrive, TheRoundBreakWaitsForThePeerToHoldTheLastRoundsInputs) {
-    start();
+TEST_F(OnlineDrive, ARoundEndBreaksWithoutAResultAndTheNextRoundWaitsForThePeer) {
+    start({"--online-auto"});
     g->mode = "online";
     g->screen = "online";
     ready();
     rig.frames(1);
     to_fight();
-    g->screen = "round";
-    g->round_t = 0.0;
+    g->m->timer = 2;
+    for (int i = 0; i < 600 && g->screen == "fight"; ++i) rig.frames(1);
+    ASSERT_EQ(g->screen, "round");
+    EXPECT_EQ(g->round_n, 2);
+    for (const auto& l : rig.lines) EXPECT_EQ(l.rfind("ONLINE RESULT ", 0), std::string::npos) << l;
+    // The peer still lacks inputs of round 1: the break outlasts its own time, even in slow frames.
     fake->is_drained = false;
-    for (int i = 0; i < 30; ++i) {
-        rig.app.step(0.1);   // slow frames: the break still may not run out
-        EXPECT_GT(g->round_t, 0.0);
-    }
+    for (int i = 0; i < 30; ++i) rig.app.step(0.1);
+    EXPECT_EQ(g->screen, "round");
+    EXPECT_EQ(fake->rounds, (std::vector<int64_t>{1}));
     fake->is_drained = true;
-    g->round_t = 0.0;
-    rig.frames(1);
-    EXPECT_LE(g->round_t, 0.0);
+    for (int i = 0; i < 60 && g->screen == "round"; ++i) rig.frames(1);
+    EXPECT_EQ(g->screen, "fight");
+    EXPECT_EQ(fake->rounds, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(fake->session, g->online->session);
+    EXPECT_EQ(&fake->session->match(), g->m) << "round 2 plays on the new match";
+    EXPECT_FALSE(rig.app.quitting());
 }
 
 TEST_F(OnlineDrive, ASecondPauseWithinTwoSecondsLeavesTheMatch) {
@@ -306,7 +314,8 @@ TEST_F(OnlineDrive, AViewerWaitsForTwentyFramesCatchesUpSilentlyAndPrintsTheResu
     rig.frames(1);
     EXPECT_EQ(g->spec_f, 126);
 
-    // The round ends in the stream: the result line with the greeting's epoch.
+    // The last round ends in the stream: the result line with the greeting's epoch.
+    g->round_n = Game::MAX_ROUNDS;
     g->m->timer = 2;
     fake->pairs.assign(2000 * 2, 0);
     for (int i = 0; i < 900 && g->m->phase != Phase::over && g->m->phase != Phase::seal; ++i) rig.frames(1);

@@ -128,7 +128,7 @@ def enet(exe, extra, matches, viewer=False):
             procs.append(watcher)
         for p in procs:
             code = p.wait()
-            if code != 0:
+            if code != 0 or "online: " in p.stderr():
                 fail("%s exited %d: %s" % (p.name, code, p.stderr()))
         h = check_pair(host, guest, matches)
         if matches > 1 and len(set(r[6] for r in h)) < 1:
@@ -219,7 +219,7 @@ def rtc(exe):
         procs.append(watcher)
         for p in procs:
             c = p.wait()
-            if c != 0:
+            if c != 0 or "online: " in p.stderr():
                 fail("%s exited %d: %s" % (p.name, c, p.stderr()))
         if sum(1 for l in host.lines() if l.startswith("ONLINE ROOM ")) != 1:
             fail("the room code was not printed exactly once: %s" % host.lines())

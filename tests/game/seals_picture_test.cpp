@@ -11,6 +11,7 @@
 #include "game/arena/seals.h"
 #include "platform/app/app.h"
 #include "platform/render/render.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -65,24 +66,7 @@ TEST_P(SealsPicture, MidFrameInTheArena) {
     if (std::string(c.kind) != "mountain") return;
     Image small = img;
     small.resize(RW, RH);
-    const std::string ref_path = std::string(VELMORA_TEST_DATA) + "/seals_mountain.png";
-    if (const char* w = std::getenv("VELMORA_WRITE_REFERENCE"); w && std::string(w) == "1") {
-        ASSERT_TRUE(small.save_png(ref_path));
-        GTEST_SKIP() << "reference written to " << ref_path;
-    }
-    Image ref;
-    ASSERT_TRUE(ref.load(ref_path)) << "missing reference " << ref_path;
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < RH; ++y)
-        for (int x = 0; x < RW; ++x) {
-            const Color a = small.get_pixel(x, y), b = ref.get_pixel(x, y);
-            const float d = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
-            sum += d;
-            if (d > 0.12f) ++off;
-        }
-    EXPECT_LT(sum / (RW * RH), 0.02);
-    EXPECT_LT(off, RW * RH / 50);
+    test::expect_matches_stored(small, "seals_mountain.png", {5.1, 31, 0.02, true});
 }
 
 // The loser stands at x 1.6, right of the middle; regions are where each prop stands at its time.

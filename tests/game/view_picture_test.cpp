@@ -16,6 +16,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_instance.h"
 #include "platform/render/render.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -125,25 +126,7 @@ TEST_F(GuardPicture, TwoBodiesInTheirOwnColoursOverTheirShadows) {
 TEST_F(GuardPicture, MatchesTheStoredPicture) {
     const Image got = frame();
     if (const char* out = std::getenv("VIEW_PICTURE_OUT")) got.save_png(out);
-    Image want;
-    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/view_guard_pair.png"));
-    ASSERT_EQ(got.width(), want.width());
-    ASSERT_EQ(got.height(), want.height());
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) {
-            const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
-            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-            sum += d;
-            off += d > 24;
-        }
-    const double px = double(got.width()) * got.height();
-    if (sum / px > 1.0 || off / px > 0.003) got.save_png(::testing::TempDir() + "view_guard_pair_actual.png");
-    EXPECT_LT(sum / px, 1.0) << "mean channel difference; actual picture in " << ::testing::TempDir();
-    EXPECT_LT(off / px, 0.003) << "share of clearly different pixels";
+    test::expect_matches_stored(got, "view_guard_pair.png", {1.0, 24, 0.003});
 }
 
 }  // namespace

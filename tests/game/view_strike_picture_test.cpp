@@ -21,6 +21,7 @@
 #include "platform/render/mesh_instance.h"
 #include "platform/render/render.h"
 #include "sim/match.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -134,25 +135,7 @@ struct StrikePicture : ::testing::Test {
         return p.x > 0 && p.x < W && p.y > 0 && p.y < H && d > 0.2f;
     }
     static void compare(const Image& got, const std::string& stored) {
-        Image want;
-        ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/" + stored));
-        ASSERT_EQ(got.width(), want.width());
-        ASSERT_EQ(got.height(), want.height());
-        double sum = 0;
-        int off = 0;
-        for (int y = 0; y < got.height(); ++y)
-            for (int x = 0; x < got.width(); ++x) {
-                const uint8_t* a = got.data() + (size_t(y) * got.width() + x) * 4;
-                const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
-                int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
-                sum += d;
-                off += d > 24;
-            }
-        const double px = double(got.width()) * got.height();
-        if (sum / px > 1.0 || off / px > 0.003) got.save_png(::testing::TempDir() + "actual_" + stored);
-        EXPECT_LT(sum / px, 1.0) << "mean channel difference; actual picture in " << ::testing::TempDir();
-        EXPECT_LT(off / px, 0.003) << "share of clearly different pixels";
+        test::expect_matches_stored(got, stored, {1.0, 24, 0.003});
     }
 };
 

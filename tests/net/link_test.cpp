@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "net/loopback.h"
+#ifndef __EMSCRIPTEN__
 #include "net/transport_enet.h"
+#endif
 
 using namespace velmora;
 
@@ -92,6 +94,7 @@ TEST(Loopback, ClosedEndStopsSendingButStillReceives) {
     EXPECT_EQ(got[0][0], 8);
 }
 
+#ifndef __EMSCRIPTEN__  // the web build has no ENet
 namespace {
 // Services both ENet links until cond holds or about two seconds pass.
 template <class F>
@@ -157,3 +160,4 @@ TEST(TransportEnet, TakenPortGivesNoHost) {
     ASSERT_TRUE(a);
     EXPECT_EQ(TransportEnet::host(a->port()), nullptr);
 }
+#endif

@@ -194,8 +194,10 @@ TEST(Rollback, HostilePacketsChangeOnlyTheCounters) {
         testing::internal::CaptureStderr();
         a.rb.poll();
         const std::string log = testing::internal::GetCapturedStderr();
+#ifndef __EMSCRIPTEN__  // the web build's standard error cannot be captured from inside
         if (c.quiet) EXPECT_EQ(log, "") << c.what;
         else EXPECT_NE(log, "") << c.what;
+#endif
         b.rb.poll();
         EXPECT_EQ(fingerprint(a.rb), fingerprint(b.rb)) << c.what;
         EXPECT_EQ(a.link.sent, b.link.sent) << c.what;

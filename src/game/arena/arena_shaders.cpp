@@ -108,4 +108,120 @@ float wave_h(vec2 p, float t) {
     return s;
 }
 
+// ---- the sea floor and the lava ----
+
+std::shared_ptr<Shader> ArenaShaders::make_caustic() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform sampler2D tex;
+uniform sampler2D nor;
+uniform vec4 tint;
+uniform float nor_on;
+// Light lines: bright only where the folded sum nears 0.
+float caustic(vec2 p, float t) {
+    vec2 q = p;
+    float sum = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        q += 0.5 * vec2(sin(1.7 * q.y + 0.8 * t), cos(1.5 * q.x - 0.7 * t));
+        sum += abs(sin(3.1 * q.x) * sin(2.7 * q.y + 0.4 * t));
+    }
+    return pow(1.0 - clamp(sum / 3.0, 0.0, 1.0), 6.0);
+}
+)";
+    // The maps are read in arena space, so the sand keeps its scale on any mesh; only the upward
+    // faces take the bumps (their tangent frame is the arena's x and z).
+    s->fragment = R"(
+    vec2 w = WORLD_POS.xz;
+    vec2 uv = w * 0.5;
+    ALBEDO = to_linear(texture(tex, uv).rgb) * tint.rgb;
+    vec3 up = mat3(INV_VIEW_MATRIX) * NORMAL;
+    if (nor_on > 0.5 && up.y > 0.7) {
+        vec3 t = texture(nor, uv).xyz * 2.0 - 1.0;
+        NORMAL = normalize(mat3(VIEW_MATRIX) * normalize(vec3(t.x, t.z, t.y)));
+    }
+    ROUGHNESS = 0.7;
+    EMISSION = vec3(0.35, 0.9, 1.0) * 0.85 * (caustic(0.7 * w, TIME) + 0.6 * caustic(1.1 * w + vec2(4.0), 1.3 * TIME));
+)";
+    return s;
+}
+
+std::shared_ptr<Shader> ArenaShaders::make_lava() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform float speed;
+float lava_hash(vec2 q) { return fract(sin(dot(q, vec2(127.1, 311.7))) * 43758.5453); }
+float lava_vn(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = lava_hash(i), b = lava_hash(i + vec2(1.0, 0.0));
+    float c = lava_hash(i + vec2(0.0, 1.0)), d = lava_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+)";
+    s->fragment = R"(
+    float st = speed * TIME;
+    vec2 p = 0.35 * WORLD_POS.xz + vec2(st, 0.0);
+    float n = 0.55 * lava_vn(p) + 0.3 * lava_vn(2.3 * p - st) + 0.15 * lava_vn(5.0 * p + 2.0 * st);
+    float crust = smoothstep(0.42, 0.62, n);
+    float heat = smoothstep(0.0, 1.0, clamp((0.4 - n) / 0.2, 0.0, 1.0));
+    vec3 hot = mix(vec3(1.0, 0.35, 0.02), vec3(1.0, 0.85, 0.3), heat);
+    ALBEDO = mix(2.2 * hot, vec3(0.08, 0.02, 0.01), crust);
+    EMISSION = vec3(0.0);
+)";
+    s->unshaded = true;
+    return s;
+}
+
+// ---------------------------------------------------------------- waterfall and horizon band
+
+std::shared_ptr<Shader> ArenaShaders::make_fall() {
+    auto s = std::make_shared<Shader>();
+    s->uniforms = R"(
+uniform float speed;
+uniform vec4 col;
+float fall_hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float fall_noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 w = f * f * (3.0 - 2.0 * f);
+    float a = fall_hash(i), b = fall_hash(i + vec2(1.0, 0.0));
+    float c = fall_hash(i + vec2(0.0, 1.0)), d = fall_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
+}
+)";
+    // v is 0 at the sheet's top and 1 at its foot: subtracting the time moves the streaks down.
+    s->fragment = R"(
+    float u = UV.x, v = UV.y;
+    float st = 0.6 * fall_noise(vec2(22.0 * u, 3.0 * v - speed * TIME))
+             + 0.4 * fall_noise(vec2(55.0 * u, 9.0 * v - 2.3 * speed * TIME));
+    float e = smoothstep(0.0, 0.12, u) * (1.0 - smoothstep(0.88, 1.0, u));
+    float f = smoothstep(0.82, 1.0, v);
+    ALBEDO = mix(col.rgb * (0.95 + 0.45 * st), vec3(1.0), f) * 1.25;
+    ALPHA = clamp(clamp(0.55 + 0.55 * st, 0.0, 1.0) * e * (1.0 + 0.2 * f) + 0.08, 0.0, 1.0);
+)";
+    s->unshaded = true;
+    s->transparent = true;
+    s->cull = CullMode::Disabled;
+    return s;
+}
+
+std::shared_ptr<Shader> ArenaShaders::make_horizon() {
+    auto s = std::make_shared<Shader>();
+    s->vertex = R"(
+    UV2 = vec2(VERTEX.y, 0.0);
+)";
+    s->fragment = R"(
+    ALBEDO = vec3(0.86, 0.92, 1.0);
+    ALPHA = 1.0 - smoothstep(-0.2, 1.0, UV2.x / 45.0);
+)";
+    s->unshaded = true;
+    s->transparent = true;
+    s->cull = CullMode::Disabled;
+    s->depth_draw = DepthDraw::Never;
+    return s;
+}
+
 }  // namespace velmora

@@ -18,6 +18,18 @@ public:
     static std::shared_ptr<Shader> make_card();
     // Parameters: deep, shallow, speed, scale, flow, surge, alpha, foam. Back faces culled.
     static std::shared_ptr<Shader> make_water();
+    // A lit sea floor: tex (sRGB), nor (tangent-space normal map, used while nor_on is 1) and tint,
+    // both maps repeating every 2 m in arena space, under two layers of crawling light lines.
+    static std::shared_ptr<Shader> make_caustic();
+    // Unlit flowing lava from value noise: speed. Molten parts are brighter than white, so they bloom.
+    static std::shared_ptr<Shader> make_lava();
+
+    // The waterfall sheet: streaks of value noise travelling down the sheet at "speed", a foam band
+    // along its foot, faded at its sides; unlit, both faces, alpha-blended. Parameters: speed, col.
+    static std::shared_ptr<Shader> make_fall();
+    // The horizon band round a floating arena: pale blue, opaque below its middle and faded out at its
+    // top, by the vertex's own height (-45..45); unlit, both faces, no depth written, no parameters.
+    static std::shared_ptr<Shader> make_horizon();
 };
 
 }  // namespace velmora

@@ -26,6 +26,7 @@ ArenaShot::ArenaShot(App& app, const std::string& stage_id) : app_(app) {
     stage->build(stage_id);
     cam = root->add<Camera>("camera");
     cam->fov = FOV;
+    cam->far = 800.f;  // as the fight camera: past the cloud palace's horizon band
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
     fighters[0] = add_figure(root, -FIGHTER_X, +1, 0.75f, 0.18f, 0.12f);

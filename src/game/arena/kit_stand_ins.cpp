@@ -180,7 +180,8 @@ const std::map<std::string, Recipe>& recipes() {
 bool KitStandIns::knows(const std::string& name) { return recipes().count(name) > 0; }
 
 std::vector<ModelPart> KitStandIns::parts(Stage& stage, const std::string& kit, const std::string& name) {
-    std::vector<ModelPart> out;
+    std::vector<ModelPart> out = more_parts(stage, kit, name);
+    if (!out.empty()) return out;
     auto it = recipes().find(name);
     if (it == recipes().end()) return out;
     Maker k{stage, out};

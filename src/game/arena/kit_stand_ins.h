@@ -17,6 +17,9 @@ public:
     static std::vector<ModelPart> parts(Stage& stage, const std::string& kit, const std::string& name);
     // Whether a stand-in exists for that name.
     static bool knows(const std::string& name);
+    // The later arenas' stand-ins (kit_stand_ins_props.cpp), looked up by "kit/name" before the name alone.
+    static std::vector<ModelPart> more_parts(Stage& stage, const std::string& kit, const std::string& name);
+    static bool knows_more(const std::string& kit, const std::string& name);
 };
 
 }  // namespace velmora

@@ -34,7 +34,18 @@ std::string col_text(Color c) { return num(c.r) + "," + num(c.g) + "," + num(c.b
 using Builder = void (Stage::*)();
 // The builders that exist so far; every other id of the list stands in with the courtyard.
 const std::map<std::string, Builder>& builders() {
-    static const std::map<std::string, Builder> b = {{"courtyard", &Stage::_st_courtyard}, {"bamboo", &Stage::_st_bamboo}};
+    static const std::map<std::string, Builder> b = {
+        {"courtyard", &Stage::_st_courtyard},
+        {"bamboo", &Stage::_st_bamboo},
+        {"waterfall", &Stage::_st_waterfall},
+        {"cloud_palace", &Stage::_st_cloud_palace},
+        {"lantern_market", &Stage::_st_lantern_market},
+        {"dragon_palace", &Stage::_st_dragon_palace},
+        {"flame_mountain", &Stage::_st_flame_mountain},
+        {"snow_monastery", &Stage::_st_snow_monastery},
+        {"river_pier", &Stage::_st_river_pier},
+        {"great_wall", &Stage::_st_great_wall},
+    };
     return b;
 }
 
@@ -237,13 +248,8 @@ void Stage::tick(double delta) {
                      float(w + k * std::sin(6.5 * _t + 1.7 * s.ph))};
         s.n->rotation = s.base * Quat::euler(e);
     }
-    // The damage reactions' share of the step: the gust and surge levels settle.
-    if (_dmg_ready && (_gust > 0.0 || _surge > 0.0)) {
-        _gust = std::max(0.0, _gust - 0.6 * delta);
-        _surge = std::max(0.0, _surge - 0.5 * delta);
-        for (auto& m : _gust_mats) m->set_param("gust", float(_gust));
-        for (auto& m : _water_mats) m->set_param("surge", float(_surge));
-    }
+    // The damage reactions' share of the step: debris, flames, the gust and surge levels.
+    _tick_chunks(delta);
 }
 
 // ---------------------------------------------------------------- caches

@@ -227,11 +227,43 @@ public:
     void _st_courtyard();
     void _st_bamboo();
     void _wooden_dummy(Vec3 p);
+    void _st_dragon_palace();
+    void _st_flame_mountain();
+    void _st_snow_monastery();
+    void _st_river_pier();
+    void _st_great_wall();
+    // One coral clump on the ground point p, batched by colour.
+    void _coral(Vec3 p, Color col, double s);
+    // The molten-rock shader, made once per run; each plane gets a material of its own on it.
+    std::shared_ptr<Shader> _lava_shader();
+    MeshInstance* _lava(Vec3 c, Vec2 size);
 
-    // ---- damage pools ----
+    // ---- waterfall, cloud palace, lantern market ----
+    void _st_waterfall();
+    void _fall_sheet(double x, double y0, double y1, double z, double w, double speed,
+                     Color tint = {0.85f, 0.95f, 1.0f, 1.0f});
+    std::shared_ptr<Shader> _fall_shader();
+    void _peach_tree(Vec3 p, double s);
+    void _st_cloud_palace();
+    void _st_lantern_market();
+    void _stall(Vec3 p, Color canopy, const MaterialPtr& plank, const MaterialPtr& dark);
+
+    // ---- damage pools and reactions ----
     void _init_damage();
     std::shared_ptr<Texture> _make_crack();
     std::shared_ptr<Texture> _make_blob();
+    void _put_decal(const std::string& element, Vec3 pos, double size, bool wall);
+    void _emit(const std::string& tex, Color col, Vec3 at, int amount, double speed, double size, double life,
+               double grav_y, bool additive, double spread = 180.0, Vec3 dir = {0, 1, 0});
+    void _hit_fx(const std::string& element, Vec3 pos, double power);
+    void _floor_fx(const std::string& element, Vec3 f, double power);
+    void _wall_fx(const std::string& element, Vec3 pos);
+    void _flame(Vec3 at, double power);
+    void _spawn_chunks(Color col, Vec3 at, int count, double speed, double size);
+    void _kick_sway(double x0, double range, double amount);
+    void _shatter_near(double x, double range);
+    void _apply_react();
+    void _tick_chunks(double dt);
 
 private:
     void _clear();

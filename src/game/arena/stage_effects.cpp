@@ -230,7 +230,9 @@ Node* Stage::_small_prop(const std::string& kit, const std::string& nm, Vec3 pos
         scl *= 0.9;
         if (name == "ceramic_vase_01") {
             static const char* VASES[3] = {"ceramic_vase_01", "ceramic_vase_03", "antique_ceramic_vase_01"};
-            name = VASES[int(std::fabs(7.0 * pos.x + 3.0 * pos.z)) % 3];
+            // A spot that lands on a whole number (the market's right vase: 45) keeps that number
+            // whatever the float rounding of its coordinates.
+            name = VASES[int(std::fabs(7.0 * pos.x + 3.0 * pos.z) + 1e-4) % 3];
         }
     }
     Node* g = _glb_node(kit, name, pos, rot_y, scl, m);

@@ -30,8 +30,11 @@ std::shared_ptr<Mesh> Stage::_unit_box() {
 }
 
 std::shared_ptr<Mesh> Stage::_unit_cyl(double top_ratio, int seg) {
+    // Keyed by the ratio's exact value: two ratios that only print alike at four decimals (0.02 / 0.03
+    // and 0.03 / 0.045 in floats) would otherwise share the first caller's mesh, and the scenery would
+    // depend on which arena was built first.
     char k[48];
-    std::snprintf(k, sizeof k, "cyl|%.4f|%d", top_ratio, seg);
+    std::snprintf(k, sizeof k, "cyl|%.9g|%d", double(float(top_ratio)), seg);
     return _unit_mesh(k, [=] { return Mesh::cylinder(float(top_ratio), 1.f, 1.f, seg, true); });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/io/config_file.h"
 #include "platform/io/files.h"
+#include "sim/match.h"
 #include "sim/moves.h"
 
 namespace velmora {
@@ -28,7 +29,7 @@ const std::set<std::string> MODES = {"cpu", "2p", "online", "spectate", "gauntle
 const std::set<std::string> SCREENS = {"title", "online", "story", "select", "intro", "fight",
                                        "round", "seal", "finish", "victory", "results"};
 const std::set<std::string> OPS = {"dump", "key", "pad_button", "pad_axis", "pad_connect", "pad_disconnect",
-                                   "action", "start_match", "set"};
+                                   "action", "start_match", "set", "hp", "timer"};
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -141,6 +142,12 @@ bool check_step(const Json& step, size_t i, std::string* err) {
             return fail("start_match wants teams t0 and t1 of 1 to 4 known fighter ids");
         if (!v.contains("mode") || !v["mode"].is_string() || !MODES.count(v["mode"].get<std::string>()))
             return fail("start_match wants a known mode");
+    } else if (op == "hp") {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || v[0].get<int64_t>() < 0 ||
+            v[0].get<int64_t>() > 1 || !v[1].is_number() || !std::isfinite(v[1].get<double>()) || v[1].get<double>() < 0.0)
+            return fail("hp wants [side 0 or 1, health of 0 or more]");
+    } else if (op == "timer") {
+        if (!v.is_number_integer() || v.get<int64_t>() < 0) return fail("timer wants a frame count");
     } else if (op == "set") {
         if (!v.is_object() || v.empty()) return fail("set wants an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
@@ -299,6 +306,11 @@ int DirectorScript::run(const std::function<void(const std::string&)>& out) {
                 const Json& sm = st["start_match"];
                 game->start_match(sm["t0"].get<std::vector<std::string>>(), sm["t1"].get<std::vector<std::string>>(),
                                   sm["mode"].get<std::string>());
+            } else if (st.contains("hp")) {
+                // The side's current fighter; health 0 knocks it out on the next fighting frame.
+                if (game->m) game->m->cur(st["hp"][0].get<int64_t>()).hp = st["hp"][1].get<double>();
+            } else if (st.contains("timer")) {
+                if (game->m) game->m->timer = st["timer"].get<int64_t>();
             } else if (st.contains("set")) {
                 const Json& v = st["set"];
                 if (v.contains("screen")) game->screen = v["screen"].get<std::string>();

@@ -19,6 +19,8 @@
 //   {"action": "p1_lp", "pressed": true} a synthetic action
 //   {"start_match": {"t0": ["kapi"], "t1": ["bao"], "mode": "watch"}}
 //   {"set": {"screen": "fight"}}          stands in for screens not built yet: "screen" or "paused" only
+//   {"hp": [1, 0]}                       side 1's current fighter's health (0: knocked out next frame)
+//   {"timer": 1}                         the match's round clock in frames (1: time runs out next frame)
 // "pressed" defaults to true. Output, one JSON line each, in order: every call the stand-ins received
 // ({"args", "op", "service"}), every dump (the fields under their names), and the director's own result
 // lines as they are printed. Keys are sorted. The run's user folder is a fresh temporary one unless

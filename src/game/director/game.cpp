@@ -289,6 +289,7 @@ void Game::_build_world() {
     }
     cam = add<Camera>("camera");
     cam->fov = 40.f;
+    cam->far = 800.f;  // past the cloud palace's horizon band, 700 m out
     cam->position = {0.f, 1.7f, 7.0f};
     cam->make_current();
     cam_x = 0.0;
@@ -351,6 +352,7 @@ void Game::start_match(const std::vector<std::string>& t0, const std::vector<std
     results_i = 0;
     wins = {0, 0};
     round_n = 1;
+    round_seen_ = nullptr;
     // 3.
     _clear_fight();
     // 4-5. A match of fighters outside the roster cannot be set up: the fight does not start.
@@ -525,7 +527,7 @@ void Game::_physics_body() {
     int64_t in[2] = {0, 0};
     for (int s = 0; s < 2; ++s) in[s] = bots[s] ? bots[s]->think(*m, s) : Controls::bits(*input, s);
     if (mode == "tutorial") in[1] = _tut_dummy();
-    const bool echo = mode == "story" && souls && _soul_attach(in[0]);
+    const std::string echo = mode == "story" && souls ? _soul_attach(in[0]) : std::string();
     if (!session_) {
         session_ = std::make_unique<LocalSession>(*m);
         session = session_.get();
@@ -537,7 +539,7 @@ void Game::_physics_body() {
         if (mode == "tutorial") _tut_event(e);
         if (!m) break;   // an event's presentation ended the fight
     }
-    if (echo) _soul_settle();
+    if (!echo.empty()) _soul_settle(echo);
     if (mode == "tutorial") _tut_tick();
     if (m && (m->phase == Phase::seal || m->phase == Phase::over)) {
         if (!_round_over()) {
@@ -564,18 +566,6 @@ void Game::_process_frame(double delta) {
 }
 
 // ---------------------------------------------------------------- queries
-
-int64_t Game::team_n(int64_t side) const {
-    if (!m || side < 0 || side > 1) return 0;
-    return static_cast<int64_t>(m->teams[side].size());
-}
-
-bool Game::uses_rounds() const {
-    return m && team_n(0) == 1 && m->teams[1].size() == 1 && mode != "training" && mode != "tutorial" &&
-           mode != "trials" && !trailer;
-}
-
-std::string Game::soul_ready() const { return ""; }
 
 bool Game::shows_numbers() const { return mode == "training" || mode == "trials"; }
 
@@ -632,6 +622,10 @@ void Game::_begin_intro(int64_t side) {
     cine_t = 0.0;
 }
 void Game::_cine_tick(double real) {
+    if (screen == "victory") {
+        _victory_tick(real);
+        return;
+    }
     if (screen != "intro" || warming) return;
     cine_t += real;
     if (cine_t < INTRO_SHOT) return;
@@ -640,27 +634,13 @@ void Game::_cine_tick(double real) {
     else
         screen = "fight";
 }
-bool Game::_soul_attach(int64_t bits0) { return false; }
-void Game::_soul_settle() {}
 void Game::_training_tick() {}
 void Game::_tut_event(const FightEvent& e) {}
 void Game::_tut_tick() {}
 int64_t Game::_tut_dummy() { return 0; }
-bool Game::_round_over() { return false; }
-void Game::_begin_seal() {}
-void Game::_results() {}
 void Game::_story_next() {}
-void Game::rate(int64_t n) { rating = n; }
-void Game::_trail_screen() {}
-void Game::_round_tick(double real) {}
-void Game::_seal_tick(double real) {}
-void Game::_finish_tick(double real) {}
 void Game::_trial_hit(const FightEvent& e) {}
 void Game::_trial_string(const FightEvent& e) {}
-
-void Game::_mark(const std::string& kind) {
-    if (trailer) marks.push_back({static_cast<double>(app->frames_drawn()) / 60.0, kind});
-}
 
 void Game::_say(const std::string& text, int side, double seconds, const std::string& key, const std::string& sub) {
     if (!key.empty())

@@ -39,6 +39,7 @@ class Session;
 class Settings;
 class Quality;
 class Fighter;
+struct SealResult;
 
 // Every menu event reduced to six flags.
 struct MenuFlags {
@@ -276,6 +277,7 @@ public:
     bool autoplay = false, shots = false, greybox = false, trailer = false;
     std::array<std::vector<std::string>, 2> trailer_teams;
     std::vector<TrailerMark> marks;
+    std::string _last_screen;       // the screen the trailer marks saw last
     std::vector<std::string> shot_done;
     // Set by outside drivers before start().
     bool test_mode = false;
@@ -346,15 +348,35 @@ public:
     void _trial_hit(const FightEvent& e);
     void _trial_string(const FightEvent& e);
     void _begin_intro(int64_t side);
-    bool _soul_attach(int64_t bits0);
-    void _soul_settle();
+    // The sealed echo: appended for the one step whose TAG press may bring it in (its id, or "").
+    std::string _soul_attach(int64_t word);
+    void _soul_settle(const std::string& fid);
     void _training_tick();
     void _tut_event(const FightEvent& e);
     void _tut_tick();
     int64_t _tut_dummy();
+    // ---- rounds, Legend Seal, souls, finisher, results, trailer marks (game_flow.cpp) ----
     bool _round_over();
     void _begin_seal();
+    void _seal_result(const SealResult& r);
+    double _bot_target();
+    bool _soul_capture_ok() const;
+    void _soul_ring_press(const SealResult& r);
+    void _soul_ring_end(bool sealed);
+    void _build_finisher();
     void _results();
+    // The victory shot (with the shots work; a stand-in in game_flow.cpp until then).
+    void _begin_victory();
+    void _victory_tick(double real);
+    std::vector<std::string> _story_clears_with(const std::string& fid) const;
+    void unlock_scrolls(const std::vector<std::string>& ids);
+    // The fight log's file (fights.json, or fights_test.json for unattended and watched fights).
+    std::string log_path() const;
+    // Where the trailer's marks file goes, and writing it; false (said on stderr) when it failed.
+    std::string marks_path() const;
+    bool _write_marks();
+    // Whether team 0's last record is an echo that did not come in but is still named by an entity.
+    bool echo_held() const { return echo_held_; }
     void _online_physics();
     // ---- the online and spectator drive (game_online.cpp) ----
     void _spectate_physics();
@@ -366,7 +388,6 @@ public:
     bool _unattended_online() const;
     // An unattended role whose room failed: one "online: " line, then it quits with status 1.
     void _unattended_stop(const std::string& msg);
-    void _results_fallback();
     // Applies the signalling and STUN settings and their command-line overrides to a new session.
     void _online_config(OnlineService& o) const;
     // The unattended WebRTC guest and viewer roles (--online-rtc-join=CODE, --online-rtc-watch=CODE).
@@ -472,6 +493,12 @@ private:
     void _state_log();
     void _note(const char* op, Json args = Json::array());
     void _replace_match(std::unique_ptr<Match> next);
+    void _drop_echo();
+    std::string _marks_stage() const;
+    // The match whose end was already counted (reset with every new match), and what it answered.
+    const Match* round_seen_ = nullptr;
+    bool round_answer_ = false;
+    bool echo_held_ = false;
     std::unique_ptr<FighterViewService> _make_view(const std::string& fid);
     // The unsynced step of benched views that keep no such value of their own (stand-ins).
     std::map<FighterKey, double> bench_dt_;

@@ -8,6 +8,8 @@
 #include "platform/render/camera.h"
 #include "sim/bot.h"
 #include "sim/match.h"
+#include "sim/seal.h"
+#include "sim/souls.h"
 
 namespace velmora {
 
@@ -26,6 +28,15 @@ Json match_json(const Match* m) {
     return Json{{"frame", m->frame},   {"phase", std::string(to_text(m->phase))},
                 {"teams", teams},      {"timer", m->timer},
                 {"winner", m->winner}, {"active", Json::array({m->active[0], m->active[1]})}};
+}
+
+// A seal minigame: its prompts, the grades so far, the prompt and clock now, and its kind.
+Json seal_json(const Seal* s) {
+    if (!s) return nullptr;
+    Json grades = Json::array();
+    for (const auto& r : s->results) grades.push_back(std::string(to_text(r)));
+    return Json{{"prompts", s->prompts}, {"results", grades}, {"i", s->i},
+                {"t", s->t}, {"active", s->active}, {"soul_ring", s->soul_ring}};
 }
 
 Json bot_json(const Bot* b) {
@@ -57,8 +68,8 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["wins"] = Json::array({wins[0], wins[1]});
     j["round_n"] = round_n;
     j["round_t"] = round_t;
-    j["seal"] = seal ? Json(true) : Json(nullptr);
-    j["seal_main"] = seal_main ? Json(true) : Json(nullptr);
+    j["seal"] = seal_json(seal);
+    j["seal_main"] = seal_json(seal_main);
     j["seal_side"] = seal_side;
     j["seal_bot_at"] = seal_bot_at;
     j["finisher"] = finisher;
@@ -66,7 +77,8 @@ Json Game::dump(const std::vector<std::string>& names) const {
     j["finish_t"] = finish_t;
     j["fin_nodes"] = fin_nodes.size();
     j["rating"] = rating;
-    j["souls"] = souls ? Json(true) : Json(nullptr);
+    j["souls"] = souls ? Json{{"fight_soul", souls->fight_soul}, {"held", souls->held}, {"unlocked", souls->unlocked}}
+                       : Json(nullptr);
     j["story"] = story ? Json(true) : Json(nullptr);
     j["gauntlet"] = gauntlet ? Json(true) : Json(nullptr);
     j["soul_slide_fid"] = soul_slide_fid;

@@ -172,7 +172,6 @@ void Game::_online_physics() {
         _begin_seal();
     else
         _results();
-    _results_fallback();
     if (!online_auto) return;
     char line[200];
     std::snprintf(line, sizeof line,
@@ -196,6 +195,7 @@ void Game::_online_physics() {
             _results_pick();
         });
     } else if (!web.is_web()) {
+        online_stopping_ = true;   // the peer quitting first is no failure of this run
         app->after(1.0, [this, alive] {
             if (!alive.expired() && *alive.lock()) app->quit(0);
         });
@@ -258,13 +258,6 @@ void Game::_spectate_physics() {
         _begin_seal();
     else if (m)
         _results();
-    _results_fallback();
-}
-
-void Game::_results_fallback() {
-    // A finished match whose victory shot or results screen did not open (the round flow is not
-    // there) still reaches the results, where rematches and the next greeting are taken.
-    if (m && screen == "fight") screen = "results";
 }
 
 void Game::_spectate_result() {
@@ -281,6 +274,7 @@ void Game::_spectate_result() {
                        Json{{"checksum", cs}, {"epoch", e}, {"frame", m->frame}, {"winner", m->winner}});
     // An unattended viewer stops after the match it came for (the second one when a rematch was asked).
     if (online_auto && _unattended_online() && !web.is_web() && (e >= 1 || !has_mark("online_rematch"))) {
+        online_stopping_ = true;
         std::weak_ptr<bool> alive = alive_;
         app->after(1.0, [this, alive] {
             if (!alive.expired() && *alive.lock()) app->quit(0);

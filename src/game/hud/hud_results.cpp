@@ -23,6 +23,13 @@ std::string finisher_name(const std::string& kind) {
     return upper(kind);
 }
 
+// The scrolls the last unlocking opened, by their labels.
+std::string scroll_names(const std::vector<std::string>& ids) {
+    std::string names;
+    for (const std::string& id : ids) names += (names.empty() ? "" : ", ") + Hud::scroll_label(id);
+    return names;
+}
+
 }  // namespace
 
 std::string Hud::results_heading(const std::string& mode, int64_t winner) {
@@ -73,6 +80,9 @@ void Hud::_results() {
         else
             line = strf("Fight %d / %d \u00B7 retry as often as you like", int(st.idx + 1), int(Story::FIGHTS));
         _txt({0.f, prog_y}, line, 24.f, GOLD, HAlign::Center, vs.x);
+        if (m.winner == 0 && st.cleared && !game->scroll_new.empty())
+            _txt({0.f, prog_y + 30.f}, "SCROLL UNLOCKED: " + scroll_names(game->scroll_new) + " - see MARTIAL ARTS SCROLLS",
+                 20.f, GOLD, HAlign::Center, vs.x);
     }
     if (mode == "gauntlet" && game->gauntlet) {
         const Gauntlet& gt = *game->gauntlet;
@@ -86,12 +96,8 @@ void Hud::_results() {
         if (gt.over()) {
             if (gt.cleared()) {
                 std::string s = "GAUNTLET CLEARED!";
-                if (!game->scroll_new.empty()) {
-                    std::string names;
-                    for (const std::string& id : game->scroll_new)
-                        names += (names.empty() ? "" : ", ") + scroll_label(id);
-                    s += "  SCROLL UNLOCKED: " + names + " - see MARTIAL ARTS SCROLLS";
-                }
+                if (!game->scroll_new.empty())
+                    s += "  SCROLL UNLOCKED: " + scroll_names(game->scroll_new) + " - see MARTIAL ARTS SCROLLS";
                 _txt({0.f, prog_y + 60.f}, s, 20.f, GOLD, HAlign::Center, vs.x);
             } else {
                 _txt({0.f, prog_y + 60.f},

@@ -222,8 +222,8 @@ void HudStaging::_flow(std::string_view scene) {
         game->screen = "results";
     }
     frames(2);
-    // The director may move the clock on; the staged seal stays as set.
-    if (scene == "seal") seal_->t = Seal::WINDOW * 0.5;
+    // The director's seal tick moves the clock on by the last frame; the drawn seal stands as set.
+    if (scene == "seal") seal_->t = Seal::WINDOW * 0.5 - 1.0 / 60.0;
     frames(1);
 }
 
