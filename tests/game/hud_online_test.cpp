@@ -8,10 +8,7 @@
 
 #include "game/director/game.h"
 #include "game/director/online_service.h"
-#include "game/director_fixture.h"
-#include "game/hud/hud.h"
-#include "game/hud/hud_staging.h"
-#include "game/hud/recording_canvas.h"
+#include "game/hud_fixture.h"
 #include "net/session.h"
 
 namespace velmora {
@@ -49,32 +46,16 @@ struct DeepSession : Session {
 
 const Color WARM_RED{1.0f, 0.55f, 0.45f, 1.0f};
 
-struct HudOnline : ::testing::Test {
-    test::TempUserDir dir;
-    HudStaging st{false};
-    RecordingCanvas rec;
+struct HudOnline : test::HudPainting {
     StillOnline net;
-    Game& g() { return *st.game; }
-    Hud& hud() { return *st.hud; }
     void SetUp() override {
-        ASSERT_TRUE(st.ok());
-        hud().set_canvas(&rec);
+        HudPainting::SetUp();
         g().screen = "online";
         g().mode = "online";
         g().online = &net;
         g().sel.clear();
     }
     void TearDown() override { g().online = nullptr; }
-    void paint() {
-        rec.clear();
-        hud().draw();
-    }
-    std::vector<HitZone> zones(const std::string& kind) {
-        std::vector<HitZone> out;
-        for (const auto& z : hud().zones())
-            if (z.kind == kind) out.push_back(z);
-        return out;
-    }
     bool shows(const std::string& s) { return rec.find_text(s) != nullptr; }
 };
 
