@@ -185,6 +185,10 @@ void Rollback::_compare(int64_t f) {
     if (l == cs_local.end() || r == cs_remote.end()) return;
     if (l->second != r->second) {
         desyncs += 1;
+        // The first mismatch of a match is worth one line; play goes on and later ones are counted.
+        if (desync_frame < 0)
+            std::fprintf(stderr, "net/rollback: checksum mismatch at frame %lld (here %08x, peer %08x); play goes on\n",
+                         (long long)f, unsigned(l->second), unsigned(r->second));
         if (desync_frame < 0) desync_frame = f;
     }
     cs_local.erase(l);

@@ -1,6 +1,8 @@
 // The rollback session: packets, hostile input, prediction and rollback, stalls, event merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "net/loopback.h"
@@ -488,7 +490,18 @@ TEST(Rollback, ChecksumsAreExchangedAndCompared) {
     lb.tick();
     lb.tick();
     lb.tick();
+    testing::internal::CaptureStderr();
     a.poll();
-    EXPECT_EQ(a.desyncs, 1);
+    // The first mismatch says so once; a second is only counted.
+    a.cs_local[60] = 1;
+    lb.end(1).send(Packet::checksum(60, 2));
+    lb.tick();
+    lb.tick();
+    lb.tick();
+    a.poll();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(a.desyncs, 2);
     EXPECT_EQ(a.desync_frame, 30);
+    EXPECT_EQ(said.rfind("net/rollback: checksum mismatch at frame 30", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }

@@ -211,6 +211,7 @@ void Game::start(const std::vector<std::string>& user_args) {
         screen = "online";
         if (o) o->host({"kapi"}, easy[0], "courtyard", false);
     }
+    if (!has_mark("online_rtc") && !has_mark("online_enet")) _online_roles();
     if (has_mark("online_enet")) {
         settings->path = Settings::TEST_PATH;
         OnlineService* o = _online_node();
@@ -302,6 +303,7 @@ OnlineService* Game::_online_node() {
     auto o = services.online ? services.online() : std::make_unique<RecordingOnline>(services.log);
     if (!o) return nullptr;
     _note("new", Json::array({"online"}));
+    _online_config(*o);
     online = static_cast<OnlineService*>(add_child(std::move(o)));
     return online;
 }
@@ -627,7 +629,6 @@ void Game::_crack(Vec3 position, bool wall) {
 
 // ---------------------------------------------------------------- hooks of later work
 
-void Game::_online_physics() {}
 
 void Game::_say(const std::string& text, int side, double seconds, const std::string& key, const std::string& sub) {
     if (!key.empty())

@@ -126,6 +126,8 @@ public:
     static constexpr int ROUNDS_TO_WIN = 2;
     static constexpr int MAX_ROUNDS = 5;
     static constexpr double ROUND_BREAK = 2.2;
+    // Seconds of round break kept while the peer still lacks inputs of the round that ended.
+    static constexpr double ROUND_HOLD = 0.25;
     static constexpr double SOUL_SLIDE = 1.6;
     static constexpr double INTRO_SHOT = 2.6;
     static constexpr double WIN_SHOT = 3.4;
@@ -391,6 +393,20 @@ public:
     // Whether team 0's last record is an echo that did not come in but is still named by an entity.
     bool echo_held() const { return echo_held_; }
     void _online_physics();
+    // ---- the online and spectator drive (game_online.cpp) ----
+    void _spectate_physics();
+    void _spectate_result();
+    void _online_end(const std::string& msg);
+    void _online_pause_key();
+    bool _web_flag(const std::string& f) const;
+    // An online role taken at start-up from the command line (nobody at the keys).
+    bool _unattended_online() const;
+    // An unattended role whose room failed: one "online: " line, then it quits with status 1.
+    void _unattended_stop(const std::string& msg);
+    // Applies the signalling and STUN settings and their command-line overrides to a new session.
+    void _online_config(OnlineService& o) const;
+    // The unattended WebRTC guest and viewer roles (--online-rtc-join=CODE, --online-rtc-watch=CODE).
+    void _online_roles();
     FighterViewService* _new_view(const std::string& fid);
     void _mark(const std::string& kind);
     void _say(const std::string& text, int side, double seconds, const std::string& key = "",
@@ -547,6 +563,9 @@ private:
     std::unique_ptr<Session> session_;
     std::array<std::unique_ptr<Bot>, 2> bots_;
     std::unique_ptr<Bot> online_bot_;
+    // The session whose round end the online drive has handled (the end is handled once).
+    const Session* online_over_ = nullptr;
+    bool online_stopping_ = false;
     std::unique_ptr<Seal> seal_own_, seal_main_own_;
     std::unique_ptr<Souls> souls_;
     std::unique_ptr<Story> story_;

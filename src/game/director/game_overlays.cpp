@@ -19,7 +19,6 @@ namespace {
 
 int64_t wrap(int64_t i, int64_t n) { return n > 0 ? ((i % n) + n) % n : 0; }
 
-constexpr double LEAVE_CONFIRM = 2.0;   // seconds for the second press that leaves an online match
 
 }  // namespace
 
@@ -196,19 +195,7 @@ void Game::_pause_input(const InputEvent& ev, const MenuFlags& f) {
     if (screen != "fight" || !_is_pause(ev)) return;
     // An online match never pauses: a second press within two seconds leaves it.
     if (mode == "online" || mode == "spectate") {
-        if (leave_t > 0.0) {
-            leave_t = 0.0;
-            if (online) online->leave();
-            _leave_fight();
-            mode = "online";
-            screen = "online";
-            online_msg = "You left the match.";
-            if (sfx) sfx->music("select");
-        } else {
-            leave_t = LEAVE_CONFIRM;
-            const int side = mode == "online" && online ? static_cast<int>(online->side) : -1;
-            _callout("PRESS AGAIN TO LEAVE", side, LEAVE_CONFIRM, "leave");
-        }
+        _online_pause_key();
         return;
     }
     paused = true;

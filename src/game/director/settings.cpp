@@ -119,6 +119,8 @@ ConfigFile Settings::to_cfg() const {
     c.set_value("touch", "scale", Json(touch_scale));
     c.set_value("touch", "size", touch_size);
     c.set_value("touch", "alpha", touch_alpha);
+    if (signal_site != SIGNAL_SITE) c.set_value("online", "signal_site", signal_site);
+    if (stun != STUN) c.set_value("online", "stun", stun);
     return c;
 }
 
@@ -137,6 +139,11 @@ void Settings::from_cfg(const ConfigFile& c) {
     sfx = clamp_real(c.get_real("audio", "sfx", sfx), 0.0, 1.0);
     voice = clamp_real(c.get_real("audio", "voice", voice), 0.0, 1.0);
     fullscreen = c.get_bool("video", "fullscreen", fullscreen);
+    // Only web addresses and STUN addresses are taken; anything else keeps the current value.
+    if (const std::string v = c.get_text("online", "signal_site", signal_site);
+        v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0)
+        signal_site = v;
+    if (const std::string v = c.get_text("online", "stun", stun); v.empty() || v.rfind("stun://", 0) == 0) stun = v;
     fps_cap = c.get_int("video", "fps_cap", fps_cap) == 60 ? 60 : 0;
     ui_size = clamp_int(c.get_int("video", "ui_size", ui_size), 0, 3);
 

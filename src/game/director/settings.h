@@ -66,6 +66,12 @@ public:
     std::map<std::string, double> touch_scale;
     double touch_size = 1.0;
     double touch_alpha = 0.6;
+    // online: the web site of the signalling endpoint and the WebRTC link's STUN server ("" none);
+    // written to the file only when changed from these defaults
+    static constexpr const char* SIGNAL_SITE = "http://127.0.0.1:8790";
+    static constexpr const char* STUN = "stun://stun.l.google.com:19302";
+    std::string signal_site = SIGNAL_SITE;
+    std::string stun = STUN;
 
     // The file name in the per-user folder: PATH, or TEST_PATH for runs that must not touch it.
     std::string path = PATH;

@@ -149,9 +149,12 @@ private:
     void _trials();
     void _touch_layout();
 
+    // The ONLINE VERSUS lobby and the online fights' status lines (hud_online.cpp).
+    void _online(Vec2 vs);
+    void _lobby_menu(Rect2 panel, float y);
+    void _code_entry(Rect2 panel, float y);
+    void _online_status(Vec2 vs);
     // Painters of screens and overlays that come later: they paint nothing yet.
-    void _online(Vec2 vs) {}
-    void _online_status(Vec2 vs) {}
 
     std::vector<HitZone> zones_;
     HudCanvas* canvas_ = nullptr;
