@@ -5,9 +5,10 @@
 
 #include "game/arena/arena_layers.h"
 #include "game/director/game.h"
-#include "game/views/fighter_view.h"
+#include "game/views/model_view.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "platform/render/camera.h"
 
 namespace velmora {
@@ -16,7 +17,9 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     input_->attach(app);
     GameServices layers;
     ArenaLayers::use(layers, app);
-    layers.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    if (!opt.assets.empty()) Files::set_asset_root(opt.assets);
+    ModelView::use_tripo = true;
+    layers.view = [greybox = opt.greybox](const std::string& fid) { return ModelView::make(fid, greybox); };
     // The picture is of the fight alone: no HUD, no touch controls.
     layers.hud = []() -> std::unique_ptr<HudService> { return nullptr; };
     layers.touch = []() -> std::unique_ptr<TouchService> { return nullptr; };
@@ -25,7 +28,9 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     g->test_mode = true;
     g->out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     game = static_cast<Game*>(app.scene().root()->add_child(std::move(g)));
-    game->start({"--stage=" + opt.stage});
+    std::vector<std::string> args = {"--stage=" + opt.stage};
+    if (opt.greybox) args.push_back("--greybox");
+    game->start(args);
     if (game->cam) game->cam->look_at({0.f, LOOK_Y, 0.f});
     game->start_match(opt.teams[0], opt.teams[1], "watch");
     // No intro shots: the fight opens at once.

@@ -22,6 +22,8 @@ public:
     struct Options {
         std::array<std::vector<std::string>, 2> teams = {{{"kapi"}, {"bao"}}};
         std::string stage = "courtyard";   // one of the arena ids; the caller checks it
+        std::string assets;                // a packaged tree to read instead ("" keeps the usual one)
+        bool greybox = false;              // procedural bodies even where a model exists
     };
 
     // Adds the director to app's scene (app must be started, with GL for pictures), starts it

@@ -1,0 +1,144 @@
+// A fighter shown as a skinned model: the procedural body still builds and poses unseen, and the
+// model's skeleton is driven from the same joint angles every frame, with finger curls, motion clips
+// from the clip bank (auto-rigged models), bone armour, flex shapes, tints and wear on its materials.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/views/anim_map.h"
+#include "game/views/fighter_view.h"
+#include "platform/render/scene_math.h"
+
+namespace velmora {
+
+class Skeleton;
+class Skin;
+class Mesh;
+class StandardMaterial;
+struct ClipRecord;
+
+class ModelView : public FighterView {
+public:
+    ModelView() = default;
+
+    // Class-wide: prefer the auto-rigged models (the director sets it before it makes each view),
+    // the style layer switch, and the frame facts the director writes before it syncs the views.
+    static inline bool use_tripo = false;
+    static inline bool style_layer_on = true;
+    static inline double smooth_alpha = -1.0;
+    static inline int64_t sim_frame = 0;
+
+    static std::string path_for(std::string_view id);
+    static std::string tripo_path(std::string_view id);
+    static std::string skin_path(std::string_view id, std::string_view look);
+    static bool available(std::string_view id);
+    static std::vector<std::pair<std::string, std::string>> skins_for(std::string_view id);
+    // The game name of one outside-rig bone name.
+    static std::string _mixamo_to_game(std::string_view name);
+    static bool _is_garment(std::string_view texture_path);
+    static Quat _rot_between(Vec3 a, Vec3 b);
+    // The view the director makes for a fighter: a model when one exists and greybox is off.
+    static std::unique_ptr<FighterView> make(std::string_view id, bool greybox);
+
+    bool tripo() const override { return tripo_; }
+    bool layer_on() const override { return layer_on_; }
+    bool grounds_self() const override { return true; }
+
+    void build(const std::string& id) override;
+    std::vector<std::string> sync(const Fighter& f, double delta, double team_chi = 0.0) override;
+    // The same from a record and, for a held fighter, its grappler (the clip choice reads its grapple).
+    std::vector<std::string> sync_with(const Fighter& f, const Fighter* grappler, double delta, double team_chi = 0.0);
+
+    // ---- what the build made (read by tests and tools) ----
+    std::string skin;                 // the look key; cleared when it cannot be used
+    Node* model = nullptr;
+    Skeleton* skel = nullptr;
+    std::vector<MeshInstance*> body;
+    std::map<std::string, int, std::less<>> bone;
+    std::vector<int> parent;
+    std::vector<Quat> rest_g, rest_l;
+    bool v2 = false;
+    std::map<int, Vec3> d_rest;
+    std::array<Quat, JOINT_COUNT> align{};
+    std::map<int, Quat> align_b;
+    double height = 0;
+    double model_scale = 1;
+    Transform skel_x;
+    std::map<int, double> sole;
+    Color tint_glow{0, 0, 0, 1};
+    std::vector<std::shared_ptr<StandardMaterial>> surf_mats;
+    std::vector<Color> base_cols;
+    std::map<MeshInstance*, std::map<std::string, int>> flex_idx;
+    std::map<std::string, std::vector<MeshInstance*>> bone_armour;
+    std::string path;                 // the file the model came from
+
+    // Hands: slot 0 the model's right hand (the lead arm's), 1 the left.
+    struct Slot {
+        int hand = 0, idx = 0;
+    };
+    std::map<int, Slot> finger, meta;
+    std::array<Hand, 2> hand_eff{Hand::fist, Hand::fist};
+    std::array<std::array<double, 5>, 2> curl{};
+    std::array<std::array<double, 5>, 2> curl_m{};
+    std::array<double, 2> finger_gap{0.75, 0.75};
+
+    // ---- the clip player (auto-rigged models) ----
+    std::vector<int> tr_idx, tr_parent;
+    std::vector<Quat> tr_rest;
+    int tr_hip = -1;
+    double tr_hip_h = 1.0;
+    std::string tr_cur;
+    double tr_time = 0;
+    ClipKey tr_key;
+    int64_t tr_move_frame = -1;
+    double tr_fade = 1, tr_fade_rate = 10;
+    std::map<int, Quat> tr_prev, tr_out;
+    double tr_t_prev = 0, tr_t_now = 0;
+    int64_t tr_pf = -1;
+    Vec3 tr_hip_off, tr_hip_from;
+    bool clip_ready = false;          // the retarget tables were made
+
+    std::map<int, Quat> clip_rot;
+    std::map<int, double> clip_bw;
+    double clip_w = 0;
+    bool clip_body = false, clip_lying = false, air_tumble = false;
+    double layer_yaw = 0;
+
+    // One frame of the clip player, from a request already picked (tests drive it directly).
+    void _tripo_play(const ClipRequest& req, const Fighter& f, double delta);
+    void _drive(double delta);
+    void _ground(double y);
+
+private:
+    bool tripo_ = false;
+    bool layer_on_ = true;
+    std::vector<Quat> g_;   // the drive's working orientations, one per bone
+
+    void _collect_meshes(Node* n);
+    void _apply_tint(Color mul, Color glow);
+    void _rename_mixamo();
+    void _rest_data();
+    void _bone_armour(const std::string& id);
+    void _attach(const std::string& bone_name, std::shared_ptr<Mesh> mesh, Vec3 offset, const std::string& zone, Color col);
+    void _slots();
+    void _setup_tripo();
+    void _tripo_tick(const Fighter& f, const Fighter* grappler, double delta);
+    void _tr_sample(const ClipRecord& c);
+    void _style_layer(const Fighter& f);
+    void _layer_w(const char* const* names, size_t n, double w);
+    void _hands(const Fighter& f, double delta);
+    void _materials(const Fighter& f);
+    void _armour_flex();
+    void _hips_after();
+    Vec3 _bone_local(int bi) const;
+};
+
+}  // namespace velmora

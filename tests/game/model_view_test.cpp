@@ -1,0 +1,324 @@
+// The skinned fighter model on the fixture rigs: where files come from, the build (renaming, scale,
+// rest data, slots, armour), the bone drive and the clip player.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/views/clip_bank.h"
+#include "game/views/model_view.h"
+#include "platform/io/files.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_instance.h"
+#include "platform/render/skeleton.h"
+#include "sim/fighter.h"
+#include "sim/move_record.h"
+
+namespace velmora {
+namespace {
+
+const std::string FIX = VELMORA_MODEL_FIXTURES;
+
+// The fixture tree as the packaged tree, and a fresh clip bank, for each test.
+struct Models : ::testing::Test {
+    std::string old_root;
+    void SetUp() override {
+        old_root = Files::asset_root();
+        Files::set_asset_root(FIX);
+        ClipBank::reset();
+        ModelView::use_tripo = false;
+    }
+    void TearDown() override {
+        Files::set_asset_root(old_root);
+        ClipBank::reset();
+        ModelView::use_tripo = false;
+        ModelView::smooth_alpha = -1;
+        ModelView::sim_frame = 0;
+    }
+};
+
+// A model whose pose solver the test sets by hand.
+struct Probe : ModelView {
+    using FighterView::solver_rw;
+    Vec3 at(const char* b) const { return skel->bone_global_pose(bone.at(b)).origin; }
+    Quat rot(const char* b) const { return skel->bone_global_pose(bone.at(b)).rotation; }
+};
+
+float angle_between(Quat a, Quat b) {
+    const Quat d = (a.inverse() * b).normalized();
+    return 2 * std::acos(std::min(1.f, std::abs(d.w)));
+}
+
+TEST_F(Models, PathsBorrowedBodiesAndLooks) {
+    EXPECT_EQ(ModelView::path_for("kapi"), "assets/fighters/kapi.glb");
+    EXPECT_EQ(ModelView::path_for("mei"), "assets/fighters/mei.glb");
+    EXPECT_FALSE(ModelView::available("mei"));
+    EXPECT_EQ(ModelView::path_for("sh_silat"), "assets/fighters/wu.glb");
+    EXPECT_EQ(ModelView::path_for("zhan"), "assets/fighters/wu.glb");
+    EXPECT_FALSE(ModelView::available("bao"));
+    ModelView::use_tripo = true;
+    EXPECT_EQ(ModelView::path_for("mei"), "assets/fighters/tripo/mei_rig.glb");
+    EXPECT_TRUE(ModelView::available("mei"));
+    EXPECT_EQ(ModelView::path_for("sh_silat"), "assets/fighters/tripo/wu_rig.glb");
+    EXPECT_EQ(ModelView::path_for("zhan"), "assets/fighters/wu.glb") << "the boss borrows the plain body only";
+    EXPECT_EQ(ModelView::tripo_path("zhan2"), "assets/fighters/tripo/zhan_rig.glb");
+    EXPECT_EQ(ModelView::path_for("zhan2"), "assets/fighters/wu.glb");
+    EXPECT_EQ(ModelView::path_for("kapi"), "assets/fighters/kapi.glb");
+    const auto mei = ModelView::skins_for("mei");
+    ASSERT_EQ(mei.size(), 1u);
+    EXPECT_EQ(mei[0].first, "redboat");
+    EXPECT_EQ(mei[0].second, "RED BOAT OPERA");
+    EXPECT_TRUE(ModelView::skins_for("kapi").empty());
+    // Nothing outside a plain id reaches a path.
+    EXPECT_EQ(ModelView::path_for("../x"), "");
+    EXPECT_EQ(ModelView::skin_path("mei", "a/b"), "");
+    EXPECT_FALSE(ModelView::available(""));
+}
+
+TEST_F(Models, OutsideRigNamesBecomeGameNames) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"mixamorig:LeftHandIndex1", "index_01_l"}, {"mixamorig:Spine2", "spine_03"}, {"mixamorig_Hips", "pelvis"},
+        {"mixamorig:RightToe_End", "toe_end_r"},    {"mixamorig:RightHandThumb3", "thumb_03_r"},
+        {"mixamorig:LeftHandClaw2", "Claw_02_l"},   {"mixamorig:LeftEar", "mixamorig:LeftEar"},
+        {"jaw", "jaw"},                             {"mixamorig:HeadTop_End", "head_end"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ModelView::_mixamo_to_game(c.in), c.out) << c.in;
+    EXPECT_TRUE(ModelView::_is_garment("tex/kapi_jacket.png"));
+    EXPECT_TRUE(ModelView::_is_garment("kapi_pants0"));
+    EXPECT_FALSE(ModelView::_is_garment("kapi_skin"));
+    EXPECT_FALSE(ModelView::_is_garment("a_pants/skin.png")) << "only the file name counts";
+}
+
+TEST_F(Models, TheLoaderKeepsEightInfluencesTwoUvSetsShapesAndBindOrder) {
+    auto gm = GltfModel::load(FIX + "/fighters/kapi.glb");
+    ASSERT_TRUE(gm);
+    ASSERT_FALSE(gm->meshes.empty());
+    const Mesh& m = *gm->meshes[0];
+    ASSERT_GE(m.surface_count(), 3);
+    for (int s = 0; s < m.surface_count(); ++s) {
+        const SurfaceArrays& a = m.surface_arrays(s);
+        EXPECT_EQ(a.bones_per_vertex, 8);
+        EXPECT_EQ(a.weights.size(), a.vertices.size() * 8);
+        EXPECT_EQ(a.uv2.size(), a.vertices.size());
+    }
+    EXPECT_EQ(m.blend_shape_names, (std::vector<std::string>{"flex_arms", "flex_legs", "flex_core"}));
+    ASSERT_EQ(gm->skins.size(), 1u);
+    ASSERT_EQ(gm->skins[0]->binds.size(), gm->bones.size());
+    for (size_t i = 0; i < gm->bones.size(); ++i) EXPECT_EQ(gm->skins[0]->binds[i].name, gm->bones[i].name);
+    EXPECT_EQ(gm->bones[0].name, "pelvis");
+    for (size_t i = 0; i < gm->bones.size(); ++i) EXPECT_LT(gm->bones[i].parent, int(i));
+    bool named = false;
+    for (const auto& t : gm->textures) named = named || (t && t->name == "kapi_jacket");
+    EXPECT_TRUE(named);
+}
+
+TEST_F(Models, APlainModelBuildsHiddenBodyScaleArmourAndSlots) {
+    Probe v;
+    v.build("kapi");
+    ASSERT_TRUE(v.skel);
+    EXPECT_FALSE(v.tripo());
+    EXPECT_NEAR(v.model_scale, 1.66 / 2.0, 1e-6);
+    EXPECT_NEAR(v.height, 2.0, 1e-6);
+    for (const auto& zone : v.zone_meshes())
+        for (MeshInstance* mi : zone) EXPECT_FALSE(mi->visible);
+    EXPECT_FALSE(v.face_mi()->visible);
+    EXPECT_EQ(v.bone_armour["arms"].size(), 2u);
+    EXPECT_EQ(v.bone_armour["legs"].size(), 2u);
+    EXPECT_EQ(v.bone_armour["staff"].size(), 1u);
+    EXPECT_EQ(v.surf_mats.size(), v.base_cols.size());
+    EXPECT_EQ(v.sole.size(), 4u);
+    const auto slot = [&](const char* b) {
+        const auto s = v.finger.at(v.bone.at(b));
+        return std::pair{s.hand, s.idx};
+    };
+    EXPECT_EQ(slot("thumb_03_r"), (std::pair{0, 4}));
+    EXPECT_EQ(slot("thumb_01_l"), (std::pair{1, 3}));
+    EXPECT_EQ(slot("pinky_03_l"), (std::pair{1, 2}));
+    EXPECT_EQ(slot("index_02_r"), (std::pair{0, 1}));
+    EXPECT_TRUE(v.meta.empty());
+}
+
+TEST_F(Models, TheDriveHangsLimbsAndSplitsTheChest) {
+    Probe v;
+    v.build("kapi");
+    ASSERT_TRUE(v.skel);
+    auto& sv = v.solver_rw();
+    sv.cur.fill(0);
+    sv.rig.chest_yaw = 0;
+    v._drive(1.0 / 60);
+    for (auto [a, b] : {std::pair{"upperarm_l", "lowerarm_l"}, {"lowerarm_r", "hand_r"}, {"thigh_l", "calf_l"},
+                        {"calf_r", "foot_r"}}) {
+        const Vec3 d = (v.at(b) - v.at(a)).normalized();
+        EXPECT_NEAR(d.y, -1.0, 1e-4) << a;
+    }
+    // The spine keeps its rest pose.
+    EXPECT_LT(angle_between(v.rot("spine_02"), v.skel->bone_global_rest(v.bone.at("spine_02")).rotation), 1e-4);
+
+    sv.cur[idx(Joint::chest)] = 0.4;
+    v._drive(1.0 / 60);
+    EXPECT_NEAR(angle_between(v.rot("spine_01"), v.rot("spine_02")), 0.2, 1e-4);
+    EXPECT_NEAR(angle_between(v.rot("spine_01"), v.rot("spine_03")), 0.4, 1e-4);
+    sv.cur.fill(0);
+    sv.rig.chest_yaw = 0.3;
+    v._drive(1.0 / 60);
+    EXPECT_NEAR(angle_between(v.rot("spine_01"), v.rot("spine_02")), 0.15, 1e-4);
+    EXPECT_NEAR(angle_between(v.rot("spine_01"), v.rot("spine_03")), 0.3, 1e-4);
+
+    // A clip at weight 0.6 capped at 0.5 on an arm bone: 30% there, 60% elsewhere.
+    sv.rig.chest_yaw = 0;
+    v._drive(1.0 / 60);
+    const int ua = v.bone.at("upperarm_l"), th = v.bone.at("thigh_l");
+    const Quat q_ua = v.skel->bone_pose(ua).rotation, q_th = v.skel->bone_pose(th).rotation;
+    const Quat turn = Quat::axis_angle({0, 0, 1}, 1.0f);
+    v.clip_rot = {{ua, turn * q_ua}, {th, turn * q_th}};
+    v.clip_bw = {{ua, 0.5}};
+    v.clip_w = 0.6;
+    v._drive(1.0 / 60);
+    EXPECT_NEAR(angle_between(q_ua, v.skel->bone_pose(ua).rotation), 0.3, 1e-3);
+    EXPECT_NEAR(angle_between(q_th, v.skel->bone_pose(th).rotation), 0.6, 1e-3);
+}
+
+TEST_F(Models, AnAutoRiggedModelRenamesOnACopyAndScalesByItsHead) {
+    ModelView::use_tripo = true;
+    Probe v;
+    v.build("mei");
+    ASSERT_TRUE(v.skel);
+    EXPECT_TRUE(v.tripo());
+    EXPECT_NEAR(v.model_scale, 1.46 / 1.6, 1e-5);
+    EXPECT_EQ(v.skel->bone_name(0), "pelvis");
+    EXPECT_TRUE(v.bone.count("index_01_l"));
+    EXPECT_TRUE(v.bone.count("jaw"));
+    EXPECT_TRUE(v.clip_ready);
+    EXPECT_TRUE(v.bone_armour["arms"].empty()) << "auto-rigged models wear no bracers";
+    // The instance's skin is a renamed copy in the same order; the cached file keeps its names.
+    auto gm = GltfModel::load_cached(Files::asset_path("fighters/tripo/mei_rig.glb"));
+    ASSERT_TRUE(gm);
+    MeshInstance* mi = v.body.at(0);
+    ASSERT_TRUE(mi->skin);
+    ASSERT_EQ(mi->skin->binds.size(), gm->skins[0]->binds.size());
+    for (size_t i = 0; i < mi->skin->binds.size(); ++i) {
+        EXPECT_EQ(mi->skin->binds[i].name, ModelView::_mixamo_to_game(gm->skins[0]->binds[i].name));
+        EXPECT_EQ(mi->skin->binds[i].name, v.skel->bone_name(int(i)));
+    }
+    EXPECT_EQ(gm->skins[0]->binds[0].name, "mixamorig:Hips");
+}
+
+TEST_F(Models, ThirdGenerationRigsWithoutTheExtraSpineStillGetRestDirections) {
+    for (const char* id : {"lin", "long", "yong"}) {
+        Probe v;
+        v.build(id);
+        ASSERT_TRUE(v.skel) << id;
+        EXPECT_TRUE(v.v2) << id;
+        EXPECT_EQ(v.d_rest.size(), 12u) << id;
+        EXPECT_EQ(v.meta.at(v.bone.at("middle_metacarpal_l")).idx, 1) << id;
+        EXPECT_EQ(v.meta.at(v.bone.at("pinky_metacarpal_r")).hand, 0) << id;
+    }
+}
+
+TEST_F(Models, AModelWithoutASkeletonStaysUnscaled) {
+    Probe v;
+    testing::internal::CaptureStderr();
+    v.build("tai");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(v.skel);
+    ASSERT_TRUE(v.model);
+    EXPECT_EQ(v.model->scale, Vec3(1, 1, 1));
+    EXPECT_NE(err.find("model_view: "), std::string::npos);
+    EXPECT_NE(err.find("tai"), std::string::npos);
+    Fighter f;
+    ASSERT_TRUE(f.setup("tai", 0));
+    v.sync(f, 1.0 / 60);   // the base body still runs
+}
+
+// ---------------------------------------------------------------- the clip player
+
+struct Player : Models {
+    Probe v;
+    Fighter f;
+    MoveRecord jab;
+    void SetUp() override {
+        Models::SetUp();
+        ModelView::use_tripo = true;
+        v.build("mei");
+        ASSERT_TRUE(v.clip_ready);
+        ASSERT_TRUE(f.setup("mei", 0));
+        jab.id = "L0";
+        jab.startup = 6, jab.active = 3, jab.recovery = 12;
+    }
+    ClipRequest play_attack(int64_t frame, double delta = 1.0 / 60) {
+        f.state = FighterState::attack;
+        f.move = &jab;
+        f.move_frame = frame;
+        const ClipRequest r = AnimMap::pick(f, "mei", nullptr);
+        v._tripo_play(r, f, delta);
+        return r;
+    }
+};
+
+TEST_F(Player, ARepeatedMoveRestartsItsClip) {
+    for (int64_t m = 0; m <= 12; ++m) play_attack(m);
+    EXPECT_EQ(v.tr_fade, 1.0);
+    play_attack(0);
+    EXPECT_NEAR(v.tr_fade, 40.0 / 60, 1e-9) << "the same key restarted when the move began again";
+    play_attack(1);
+    EXPECT_EQ(v.tr_fade, 1.0);
+}
+
+TEST_F(Player, ClipTimesSmoothBetweenTicksLoopAndHold) {
+    ModelView::smooth_alpha = 0.5;
+    ModelView::sim_frame = 10;
+    play_attack(6);
+    ModelView::sim_frame = 11;
+    const ClipRequest r = play_attack(7);
+    const double t6 = ClipBank::warp(*ClipBank::clip(r.clip), jab, 6), t7 = *r.t;
+    EXPECT_NEAR(v.tr_time, (t6 + t7) / 2, 1e-12);
+    // A jump of a quarter second or more shows at once.
+    ModelView::sim_frame = 12;
+    play_attack(30);
+    EXPECT_NEAR(v.tr_time, ClipBank::warp(*ClipBank::clip(r.clip), jab, 30), 1e-12);
+
+    ClipRequest idle = AnimMap::pick(Fighter{}, "kapi", nullptr);
+    ASSERT_EQ(idle.clip, "idle_fight");
+    Fighter still;
+    v._tripo_play(idle, still, 0.0);
+    v.tr_time = 1.99;
+    v._tripo_play(idle, still, 0.02);
+    EXPECT_NEAR(v.tr_time, 0.01, 1e-9);
+    ClipRequest dodge = AnimMap::pick(still, "kapi", nullptr);
+    dodge.clip = "dodge_back";
+    dodge.loop = false;
+    v._tripo_play(dodge, still, 5.0);
+    EXPECT_EQ(v.tr_time, ClipBank::clip("dodge_back")->dur);
+}
+
+TEST_F(Player, SunkenHipsLieArmCapsAndEmptyFrames) {
+    ClipRequest kd;
+    kd.empty = false;
+    kd.clip = "kd_flat";
+    kd.t = 2.4;
+    Fighter still;
+    for (int i = 0; i < 3; ++i) v._tripo_play(kd, still, 0.1);
+    EXPECT_TRUE(v.clip_lying);
+    EXPECT_LT(v.tr_hip_off.y / v.tr_hip_h, -0.55);
+
+    // An idle asks arms 0.25; the fighter's style layer caps them lower still.
+    still.state = FighterState::idle;
+    v._tripo_play(AnimMap::pick(still, "mei", nullptr), still, 1.0 / 60);
+    EXPECT_NEAR(v.clip_bw.at(v.bone.at("upperarm_l")), 0.05, 1e-12);
+    EXPECT_NEAR(v.clip_bw.at(v.bone.at("thigh_r")), 0.12, 1e-12);
+
+    // No clip: no rotations handed on, and the weight fades out.
+    const double w = v.clip_w;
+    v.clip_rot.clear();
+    v.layer_yaw = 0;
+    v._tripo_play(ClipRequest{}, still, 0.05);
+    EXPECT_TRUE(v.clip_rot.empty());
+    EXPECT_NEAR(v.clip_w, std::max(0.0, w - 0.5), 1e-12);
+    EXPECT_EQ(v.tr_cur, "");
+}
+
+}  // namespace
+}  // namespace velmora
