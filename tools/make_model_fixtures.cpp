@@ -770,6 +770,7 @@ int main(int argc, char** argv) {
     tripo.tex_prefix = "mei";
     RigOpts wu_tripo = tripo;
     wu_tripo.tex_prefix = "wu";
+    wu_tripo.gen = Gen::finer;   // an auto-rigged face on a finer rig
     RigOpts finer;
     finer.gen = Gen::finer;
     finer.tex_prefix = "yong";

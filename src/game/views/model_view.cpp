@@ -282,6 +282,7 @@ void ModelView::build(const std::string& id) {
 
     _bone_armour(id);
     _slots();
+    _setup_v3(id);
     const HandCurl& fc = Styles::HANDS[size_t(Hand::fist)];
     const HandMeta& fm = Styles::HANDS_META[size_t(Hand::fist)];
     for (size_t s = 0; s < 2; ++s) {
@@ -356,7 +357,7 @@ void ModelView::_rest_data() {
     auto pos = [&](const char* b) { return skel->bone_global_rest(bone.at(b)).origin; };
     // A third-generation rig (correctives and a face) is always driven as a finer rig, with or
     // without the extra spine bone, so its limbs get their rest directions too.
-    const bool v3 = bone.count("jaw") && bone.count("elbow_corr_l");
+    v3 = bone.count("jaw") && bone.count("elbow_corr_l");
     v2 = bone.count("spine_04") > 0 || v3;
     if (v2)
         for (const auto& [a, b] : DIR_TO)
@@ -455,6 +456,7 @@ void ModelView::_setup_tripo() {
         if (bone.count(b)) low = std::min(low, double(skel->bone_global_rest(bone.at(b)).origin.y));
     if (tr_hip >= 0) tr_hip_h = std::max(0.1, double(skel->bone_global_rest(tr_hip).origin.y) - low);
     clip_ready = true;
+    _setup_tripo_face(fid());
 }
 
 void ModelView::_tripo_tick(const Fighter& f, const Fighter* grappler, double delta) {
@@ -602,19 +604,26 @@ std::vector<std::string> ModelView::sync(const Fighter& f, double delta, double 
 std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* grappler, double delta, double team_chi) {
     std::vector<std::string> out = FighterView::sync(f, delta, team_chi);
     if (!model) return out;
+    if (tripo_ && grappler)
+        if (const auto c = carry_over(f, *grappler)) {
+            position.x = float(c->first);
+            position.y = float(c->second);
+        }
     for (const auto& zone : armour())
         for (MeshInstance* mi : zone) mi->visible = false;
     if (!skel) return out;
     _hands(f, delta);
     if (clip_ready) _tripo_tick(f, grappler, delta);
-    _drive(std::min(delta, 0.1));
+    _drive(std::min(delta, 0.1), &f);
     if (clip_ready) _hips_after();
     const RigPose& rig = pose().rig;
     const double lunge = rig.hips_x * (tripo_ && clip_ready && clip_body ? 1 - 0.8 * clip_w : 1.0);
     model->position = Vec3(float(lunge), 0, 0);
     _ground(f.y);
+    _trail(f);
     _materials(f);
     _armour_flex();
+    _phys(std::min(delta, 0.1));
     return out;
 }
 
@@ -636,10 +645,11 @@ void ModelView::_hands(const Fighter& f, double delta) {
     }
 }
 
-void ModelView::_drive(double delta) {
+void ModelView::_drive(double delta, const Fighter* f) {
     const int n = skel->bone_count();
     if (int(g_.size()) != n) g_.assign(size_t(n), Quat{});
     std::vector<std::optional<Quat>> wanted(static_cast<size_t>(n));
+    std::map<int, Quat> extra;
     const RigPose& rig = pose().rig;
     const auto& cur = pose().cur;
     if (!v2) {
@@ -664,43 +674,9 @@ void ModelView::_drive(double delta) {
                 }
             }
         }
-    } else {
-        // The finer rigs: the bend spread over the five spine bones, the limbs as the plain chains.
-        static constexpr const char* SPINE_V2[] = {"spine_01", "spine_02", "spine_03", "spine_04", "spine_05"};
-        static constexpr double SP_BEND_S[] = {0.6, 0.85, 1.0, 1.0, 1.0}, SP_BEND_C[] = {0.12, 0.3, 0.55, 0.8, 1.0},
-                                SP_YAW[] = {0.0, 0.2, 0.45, 0.75, 1.0};
-        const double s = cur[idx(Joint::spine)], c = cur[idx(Joint::chest)], k = cur[idx(Joint::neck)],
-                     h = cur[idx(Joint::head)], tot = s + c;
-        const double upright = 1 - std::clamp(pose().tilt / 0.35, 0.0, 1.0), stab = 0.3 * tot * upright;
-        for (size_t i = 0; i < 5; ++i)
-            if (auto it = bone.find(SPINE_V2[i]); it != bone.end())
-                wanted[size_t(it->second)] = (Quat::axis_angle(UP, float(rig.chest_yaw * SP_YAW[i])) *
-                                            Quat::axis_angle(SWING, float(s * SP_BEND_S[i] + c * SP_BEND_C[i])) *
-                                            rest_g[size_t(it->second)]).normalized();
-        const struct {
-            const char* b;
-            double bend, tw, hy;
-        } necks[] = {{"neck_01", tot + 0.5 * k, 0.3, 0.25}, {"neck_02", tot + k, 0.1, 0.35}, {"Head", tot + k + h - stab, 0, 0.4}};
-        for (const auto& nk : necks)
-            if (auto it = bone.find(nk.b); it != bone.end())
-                wanted[size_t(it->second)] = (Quat::axis_angle(UP, float(rig.chest_yaw * nk.tw + pose().rx_hyaw * nk.hy)) *
-                                            Quat::axis_angle(SWING, float(nk.bend)) * rest_g[size_t(it->second)]).normalized();
-        for (size_t ci = 1; ci < CHAINS.size(); ++ci) {
-            double acc = 0;
-            Quat al{};
-            for (Joint j : CHAINS[ci]) {
-                acc += cur[idx(j)];
-                auto it = bone.find(MAP[idx(j)][0]);
-                if (it == bone.end()) continue;
-                if (auto ab = align_b.find(it->second); ab != align_b.end()) al = ab->second;
-                const Quat r = Quat::axis_angle(SWING, float(acc)) * al;
-                wanted[size_t(it->second)] = (r * rest_g[size_t(it->second)]).normalized();
-                const std::string tw = std::string(MAP[idx(j)][0]).insert(std::strlen(MAP[idx(j)][0]) - 2, "_twist_01");
-                if (auto t2 = bone.find(tw); t2 != bone.end())
-                    wanted[size_t(t2->second)] = (r * rest_g[size_t(t2->second)]).normalized();
-            }
-        }
     }
+    if (v2) _want_v2(wanted, extra, delta, f);
+    else if (tface) _face_drive(extra, delta, f);
     for (int i = 0; i < n; ++i) {
         const int p = parent[size_t(i)];
         const Quat pg = p >= 0 ? g_[size_t(p)] : Quat{};
@@ -717,6 +693,7 @@ void ModelView::_drive(double delta) {
                 Quat::axis_angle(SPREAD_AXIS, float(cm[4] * META_SPREAD[sl.idx]));
         } else {
             g = pg * rest_l[size_t(i)];
+            if (auto ex = extra.find(i); ex != extra.end()) g = ex->second * g;
         }
         g = g.normalized();
         g_[size_t(i)] = g;
@@ -726,6 +703,10 @@ void ModelView::_drive(double delta) {
             q = Quat::slerp(q, cr->second, float(clip_w * (cap == clip_bw.end() ? 1.0 : cap->second)));
         }
         skel->set_bone_pose_rotation(i, q);
+    }
+    for (const auto& [b, off] : fpos) {
+        auto pr = pos_rest.find(b);
+        skel->set_bone_pose_position(b, (pr == pos_rest.end() ? skel->bone_rest(b).origin : pr->second) + off);
     }
 }
 

@@ -22,6 +22,7 @@ namespace velmora {
 class Skeleton;
 class Skin;
 class Mesh;
+struct MoveRecord;
 class StandardMaterial;
 struct ClipRecord;
 
@@ -112,9 +113,59 @@ public:
     bool clip_body = false, clip_lying = false, air_tumble = false;
     double layer_yaw = 0;
 
+    // ---- finer rigs, correctives, faces, springs (model_rig.cpp) ----
+    bool v3 = false, tface = false;
+    std::set<int> face_bones;
+    double face_d = 0.058;
+    std::map<int, double> corr_len;
+    std::map<int, Vec3> pos_rest, fpos;
+    std::set<int> drove;
+    uint32_t blink_seed = 0;
+    double next_blink = 1.5, blink_t = -1;
+    struct Spring {
+        double x = 0, v = 0;
+    };
+    std::map<std::string, Spring, std::less<>> v2s;
+    double breath_w = 0;
+    struct Chain {
+        std::string kind;
+        std::vector<int> bones;
+        std::vector<double> len;
+        std::vector<Vec3> dloc, p, v;
+        bool init = false;
+    };
+    std::vector<Chain> px;
+
+    // Substeps of a spring step of delta seconds: at most 8 ms each.
+    static int spring_steps(double delta);
+    double _spr(std::string_view key, double target, double delta, double w = 16.0, double z = 0.85);
+    struct FaceSignals {
+        double kiai = 0, hurt = 0, guard = 0, smirk = 0, droop = 0;
+    };
+    FaceSignals _face_signals(const Fighter* f) const;
+    // The staff's clearance from a head sphere: negative when it cuts the head.
+    static double _staff_clear(Vec3 c, Vec3 ax, double half, Vec3 hc, double hr);
+    static Vec3 _push_out(Vec3 p, Vec3 a, Vec3 b, double r);
+
+    // ---- strike trail and smear windows, the behind-throw carry (model_strike.cpp) ----
+    static constexpr double STRIKE_HOLD = 0.12;
+    std::string strike_name, strike_move;
+    int64_t strike_frame = -1;
+    // The move frames a strike shows its trail point and its smear on.
+    static bool trail_window(const MoveRecord& m, int64_t frame);
+    static bool smear_window(const MoveRecord& m, int64_t frame);
+    static bool shows_trail(const MoveRecord& m);
+    // Picks the leading limb end among candidates (name, reach): the last one holds within STRIKE_HOLD.
+    std::string _pick_strike(const std::vector<std::pair<std::string, double>>& reach, const MoveRecord& m,
+                             int64_t frame);
+    // The carry's share of the way (eased) and its lift at u of the throw's last frames.
+    static std::pair<double, double> carry_at(double u);
+    // Where the held victim's model is carried over the thrower's back: (x, height), or none.
+    static std::optional<std::pair<double, double>> carry_over(const Fighter& victim, const Fighter& holder);
+
     // One frame of the clip player, from a request already picked (tests drive it directly).
     void _tripo_play(const ClipRequest& req, const Fighter& f, double delta);
-    void _drive(double delta);
+    void _drive(double delta, const Fighter* f = nullptr);
     void _ground(double y);
 
 private:
@@ -138,6 +189,16 @@ private:
     void _materials(const Fighter& f);
     void _armour_flex();
     void _hips_after();
+    void _want_v2(std::vector<std::optional<Quat>>& want, std::map<int, Quat>& extra, double delta, const Fighter* f);
+    double _limb_v2(std::vector<std::optional<Quat>>& want, const std::array<Joint, 3>& jns,
+                    const std::array<std::array<double, 3>, 3>& rolls);
+    void _setup_v3(const std::string& id);
+    void _setup_tripo_face(const std::string& id);
+    void _corr_drive();
+    void _face_drive(std::map<int, Quat>& extra, double delta, const Fighter* f);
+    void _loff(const char* bn, Vec3 v);
+    void _phys(double delta);
+    void _trail(const Fighter& f);
     Vec3 _bone_local(int bi) const;
 };
 
