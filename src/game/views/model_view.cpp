@@ -620,6 +620,7 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
     const double lunge = rig.hips_x * (tripo_ && clip_ready && clip_body ? 1 - 0.8 * clip_w : 1.0);
     model->position = Vec3(float(lunge), 0, 0);
     _ground(f.y);
+    _drive_weapon(f.weapon, f.weapon_x);
     _trail(f);
     _materials(f);
     _armour_flex();
@@ -629,7 +630,8 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
 
 void ModelView::_hands(const Fighter& f, double delta) {
     for (size_t s = 0; s < 2; ++s) {
-        const Hand h = pose().hand_form[s];
+        // A hand that holds a drawn weapon grips it.
+        const Hand h = weapon_hold[s] && weapon_shown == "drawn" ? Hand::grip : pose().hand_form[s];
         hand_eff[s] = h;
         const HandCurl& hc = Styles::HANDS[size_t(h)];
         const HandMeta& hm = Styles::HANDS_META[size_t(h)];

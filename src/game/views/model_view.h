@@ -15,6 +15,7 @@
 
 #include "game/views/anim_map.h"
 #include "game/views/fighter_view.h"
+#include "sim/kinds.h"
 #include "platform/render/scene_math.h"
 
 namespace velmora {
@@ -23,6 +24,7 @@ class Skeleton;
 class Skin;
 class Mesh;
 struct MoveRecord;
+struct PropSpec;
 class StandardMaterial;
 struct ClipRecord;
 
@@ -147,6 +149,13 @@ public:
     static double _staff_clear(Vec3 c, Vec3 ax, double half, Vec3 hc, double hr);
     static Vec3 _push_out(Vec3 p, Vec3 a, Vec3 b, double r);
 
+    // ---- weapons (model_weapon.cpp) ----
+    static std::string prop_path(std::string_view name);
+    std::vector<Node*> weapon_mi, weapon_floors;
+    std::string weapon_shown;
+    std::array<bool, 2> weapon_hold{false, false};
+    void _drive_weapon(WeaponState state, double floor_x);
+
     // ---- strike trail and smear windows, the behind-throw carry (model_strike.cpp) ----
     static constexpr double STRIKE_HOLD = 0.12;
     std::string strike_name, strike_move;
@@ -170,6 +179,15 @@ public:
 
 private:
     bool tripo_ = false;
+    int weapon_ready_ = -1;
+    std::vector<std::string> weapon_props_;
+    int fwd_sign_ = 0;
+    Vec3 swing_dir_{0, 1, 0}, swing_pt_;
+    bool _weapon_ready();
+    Node* _weapon_node(size_t i, Node* under);
+    // Along the hand, toward the index side, the palm normal, the grip centre, the hand bone.
+    std::array<Vec3, 5> _hand_frame(const char* side) const;
+    Mat4 _pole_xf(const PropSpec& spec, float half);
     bool layer_on_ = true;
     std::vector<Quat> g_;   // the drive's working orientations, one per bone
 
