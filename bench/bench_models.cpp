@@ -2,6 +2,8 @@
 // player, bone drive, grounding, materials) of four models, and the fight's frame rate with models.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,7 @@ void BM_ModelSync4(benchmark::State& st) {
         }
     }
     int64_t frame = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : st) {
         for (int i = 0; i < 4; ++i) {
             Fighter& f = fs[size_t(i)];
@@ -49,8 +52,9 @@ void BM_ModelSync4(benchmark::State& st) {
         }
         ModelView::sim_frame = ++frame;
     }
-    st.counters["frame_share_pct"] =
-        benchmark::Counter(double(st.iterations()) / 6000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The four syncs' share of a 60 Hz frame, in percent.
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    st.counters["frame_share_pct"] = secs / double(std::max<int64_t>(1, st.iterations())) * 60.0 * 100.0;
 }
 BENCHMARK(BM_ModelSync4)->Unit(benchmark::kMicrosecond);
 
