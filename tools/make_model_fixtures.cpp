@@ -296,6 +296,27 @@ void add_box(Surf& s, Vec3 lo, Vec3 hi, int joint, int parent, int flex, Vec3 ax
 
 Quat between(Vec3 a, Vec3 b);
 
+// Each bone's y axis runs toward the bone it reaches for (or keeps its parent's turn), as exporters
+// lay out their rigs: the rest turns are not the identity.
+std::vector<Quat> rest_turns(const std::vector<BoneDef>& bones) {
+    std::map<std::string, int> index;
+    for (size_t i = 0; i < bones.size(); ++i) index[bones[i].name] = int(i);
+    std::vector<Quat> glob(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const BoneDef& d = bones[i];
+        std::string to = d.to;
+        if (to.empty())
+            for (const BoneDef& c : bones)
+                if (c.parent == d.name && (c.pos - d.pos).length() > 1e-4f) {
+                    to = c.name;
+                    break;
+                }
+        if (!to.empty()) glob[i] = between({0, 1, 0}, bones[size_t(index.at(to))].pos - d.pos);
+        else glob[i] = d.parent.empty() ? Quat{} : glob[size_t(index.at(d.parent))];
+    }
+    return glob;
+}
+
 // A skinned rig: one mesh of up to four surfaces (skin, jacket, trousers, eyes), a skin, the joints.
 bool write_rig(const fs::path& path, const RigOpts& o, bool with_skeleton = true) {
     const std::vector<BoneDef> bones = rig_bones(o);
@@ -372,21 +393,7 @@ bool write_rig(const fs::path& path, const RigOpts& o, bool with_skeleton = true
     if (with_skeleton) arm.children = {2};
     w.model.nodes.push_back(arm);
     if (with_skeleton) {
-        // Each bone's y axis runs toward the bone it reaches for (or keeps its parent's turn), as
-        // exporters lay out their rigs: the rest turns are not the identity.
-        std::vector<Quat> glob(bones.size());
-        for (size_t i = 0; i < bones.size(); ++i) {
-            const BoneDef& d = bones[i];
-            std::string to = d.to;
-            if (to.empty())
-                for (const BoneDef& c : bones)
-                    if (c.parent == d.name && (c.pos - d.pos).length() > 1e-4f) {
-                        to = c.name;
-                        break;
-                    }
-            if (!to.empty()) glob[i] = between({0, 1, 0}, bones[index.at(to)].pos - d.pos);
-            else glob[i] = d.parent.empty() ? Quat{} : glob[size_t(index.at(d.parent))];
-        }
+        const std::vector<Quat> glob = rest_turns(bones);
         for (size_t i = 0; i < bones.size(); ++i) {
             tinygltf::Node j;
             j.name = name_of(bones[i]);
@@ -441,6 +448,79 @@ bool write_prop(const fs::path& path, Vec3 half, std::array<double, 4> col) {
     n.name = "Prop";
     n.mesh = 0;
     w.model.nodes.push_back(n);
+    tinygltf::Scene sc;
+    sc.nodes = {0};
+    w.model.scenes.push_back(sc);
+    w.model.defaultScene = 0;
+    return w.save(path);
+}
+
+// The plain rigs' walk clips: leg rotations (relative to the parent, in the plain rig's rest frames)
+// for "walk_fwd" and "walk_back", and one track on the pelvis that a model must not take.
+bool write_walk(const fs::path& path) {
+    const std::vector<BoneDef> all = rig_bones(RigOpts{});
+    const std::vector<Quat> glob = rest_turns(all);
+    const char* names[] = {"pelvis", "thigh_l", "calf_l", "foot_l", "thigh_r", "calf_r", "foot_r"};
+    std::map<std::string, int> at;
+    for (size_t i = 0; i < all.size(); ++i) at[all[i].name] = int(i);
+    Writer w;
+    // Nodes: the pelvis and the legs, as in the plain rig.
+    for (const char* n : names) {
+        tinygltf::Node node;
+        node.name = n;
+        w.model.nodes.push_back(node);
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const BoneDef& d = all[size_t(at.at(names[i]))];
+        for (size_t k = 0; k < std::size(names); ++k)
+            if (all[size_t(at.at(names[k]))].parent == d.name) w.model.nodes[i].children.push_back(int(k));
+    }
+    const Vec3 swing_axis{-1, 0, 0};
+    auto add = [&](const char* name, float dir) {
+        tinygltf::Animation an;
+        an.name = name;
+        const int keys = 17;
+        std::vector<float> times;
+        for (int k = 0; k < keys; ++k) times.push_back(k / 16.f);
+        const int tacc = w.accessor(times, F32, TINYGLTF_TYPE_SCALAR, times.size(), 0);
+        for (size_t bi = 0; bi < std::size(names); ++bi) {
+            std::vector<float> vals;
+            for (int k = 0; k < keys; ++k) {
+                const float ph = 6.2831853f * times[size_t(k)] * dir;
+                auto leg = [&](float side, int seg) {   // absolute swing of a leg's segment
+                    const float hip = 0.4f * std::sin(ph + (side > 0 ? 0.f : 3.14159265f));
+                    const float knee = -0.5f * std::max(0.f, std::sin(ph + (side > 0 ? 1.2f : 4.34f)));
+                    return seg == 0 ? hip : (seg == 1 ? hip + knee : hip + knee - 0.2f * knee);
+                };
+                const std::string n = names[bi];
+                Quat g = glob[size_t(at.at(n))], gp;
+                if (n == "pelvis") g = Quat::axis_angle({0, 1, 0}, 0.3f * std::sin(ph)) * g;
+                else {
+                    const float side = n.back() == 'l' ? 1.f : -1.f;
+                    const int seg = n.rfind("thigh", 0) == 0 ? 0 : (n.rfind("calf", 0) == 0 ? 1 : 2);
+                    g = Quat::axis_angle(swing_axis, leg(side, seg)) * g;
+                    const std::string pn = all[size_t(at.at(n))].parent;
+                    gp = glob[size_t(at.at(pn))];
+                    if (seg > 0) gp = Quat::axis_angle(swing_axis, leg(side, seg - 1)) * gp;
+                }
+                const Quat l = (gp.inverse() * g).normalized();
+                vals.insert(vals.end(), {l.x, l.y, l.z, l.w});
+            }
+            tinygltf::AnimationSampler smp;
+            smp.input = tacc;
+            smp.output = w.accessor(vals, F32, TINYGLTF_TYPE_VEC4, size_t(keys), 0);
+            smp.interpolation = "LINEAR";
+            an.samplers.push_back(smp);
+            tinygltf::AnimationChannel ch;
+            ch.sampler = int(an.samplers.size()) - 1;
+            ch.target_node = int(bi);
+            ch.target_path = "rotation";
+            an.channels.push_back(ch);
+        }
+        w.model.animations.push_back(an);
+    };
+    add("walk_fwd", 1.f);
+    add("walk_back", -1.f);
     tinygltf::Scene sc;
     sc.nodes = {0};
     w.model.scenes.push_back(sc);
@@ -787,7 +867,7 @@ int main(int argc, char** argv) {
               write_rig(out / "fighters/yong.glb", finer) && write_rig(out / "fighters/lin.glb", third) &&
               write_rig(out / "fighters/long.glb", third_flat) &&
               write_rig(out / "fighters/tai.glb", plain, false) &&
-              write_prop(out / "props/gourd.glb", {0.05f, 0.08f, 0.05f}, {0.7, 0.5, 0.2, 1}) &&
+              write_walk(out / "anims/kungfu_anims.glb") && write_prop(out / "props/gourd.glb", {0.05f, 0.08f, 0.05f}, {0.7, 0.5, 0.2, 1}) &&
               write_prop(out / "props/iron_fan.glb", {0.12f, 0.01f, 0.08f}, {0.8, 0.15, 0.1, 1}) && write_banks(out);
     if (!ok) return 1;
 

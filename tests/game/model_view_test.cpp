@@ -322,3 +322,38 @@ TEST_F(Player, SunkenHipsLieArmCapsAndEmptyFrames) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Models, PlainModelsWalkOnTheirLegClipsOnly) {
+    Probe v;
+    v.build("kapi");
+    ASSERT_TRUE(v.skel);
+    Fighter f;
+    ASSERT_TRUE(f.setup("kapi", 0));
+    f.state = FighterState::walk;
+    f.vx = 2.5;
+    v._clip_tick(f, 0.1);
+    EXPECT_EQ(v.walk_clip, "walk_fwd");
+    EXPECT_NEAR(v.clip_w, 0.5, 1e-12);
+    EXPECT_EQ(v.walk_speed, 1.8);
+    EXPECT_TRUE(v.clip_rot.count(v.bone.at("thigh_l")));
+    EXPECT_TRUE(v.clip_rot.count(v.bone.at("calf_r")));
+    EXPECT_FALSE(v.clip_rot.count(v.bone.at("pelvis"))) << "the file's hips track is not the legs'";
+    f.vx = -0.3;
+    v._clip_tick(f, 0.1);
+    EXPECT_EQ(v.walk_clip, "walk_back");
+    EXPECT_EQ(v.walk_speed, 0.5);
+    EXPECT_NEAR(v.clip_w, 0.75, 1e-12);
+    // Standing again: the last clip keeps playing while its weight fades.
+    f.state = FighterState::idle;
+    v._clip_tick(f, 0.1);
+    EXPECT_NEAR(v.clip_w, 0.25, 1e-12);
+    EXPECT_FALSE(v.clip_rot.empty());
+    v._clip_tick(f, 0.1);
+    EXPECT_TRUE(v.clip_rot.empty());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -281,6 +281,7 @@ void ModelView::build(const std::string& id) {
             sole[it->second] = skel_x.xform(skel->bone_global_rest(it->second).origin).y - bottom;
 
     _bone_armour(id);
+    _setup_clips();
     _slots();
     _setup_v3(id);
     const HandCurl& fc = Styles::HANDS[size_t(Hand::fist)];
@@ -614,6 +615,7 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
     if (!skel) return out;
     _hands(f, delta);
     if (clip_ready) _tripo_tick(f, grappler, delta);
+    else if (!tripo_) _clip_tick(f, delta);
     _drive(std::min(delta, 0.1), &f);
     if (clip_ready) _hips_after();
     const RigPose& rig = pose().rig;

@@ -27,6 +27,8 @@ struct MoveRecord;
 struct PropSpec;
 class StandardMaterial;
 struct ClipRecord;
+struct AnimationTrack;
+class GltfModel;
 
 class ModelView : public FighterView {
 public:
@@ -149,6 +151,13 @@ public:
     static double _staff_clear(Vec3 c, Vec3 ax, double half, Vec3 hc, double hr);
     static Vec3 _push_out(Vec3 p, Vec3 a, Vec3 b, double r);
 
+    // ---- walking legs of plain models (model_walk.cpp) ----
+    static constexpr const char* ANIMS = "assets/anims/kungfu_anims.glb";
+    static constexpr double WALK_SPEED = 1.25;
+    std::string walk_clip;            // the walk clip playing, "" for none
+    double walk_time = 0, walk_speed = 1;
+    void _clip_tick(const Fighter& f, double delta);
+
     // ---- weapons (model_weapon.cpp) ----
     static std::string prop_path(std::string_view name);
     std::vector<Node*> weapon_mi, weapon_floors;
@@ -179,6 +188,13 @@ public:
 
 private:
     bool tripo_ = false;
+    struct WalkClip {
+        std::vector<std::pair<int, const AnimationTrack*>> tracks;
+        float length = 1;
+    };
+    std::map<std::string, WalkClip> walk_clips_;
+    std::shared_ptr<const GltfModel> walk_file_;
+    void _setup_clips();
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
     int fwd_sign_ = 0;
