@@ -10,8 +10,10 @@
 #include "platform/io/files.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_instance.h"
 #include "platform/render/skeleton.h"
+#include "platform/render/texture.h"
 #include "sim/fighter.h"
 #include "sim/move_record.h"
 
@@ -353,6 +355,63 @@ TEST_F(Models, PlainModelsWalkOnTheirLegClipsOnly) {
     EXPECT_FALSE(v.clip_rot.empty());
     v._clip_tick(f, 0.1);
     EXPECT_TRUE(v.clip_rot.empty());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The mean colour of a texture, channels 0..1.
+Color mean_of(const Texture& t) {
+    double s[3] = {0, 0, 0};
+    const size_t n = size_t(t.image.width()) * t.image.height();
+    Image img = t.image;
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) s[c] += img.data()[i * 4 + c];
+    return Color(float(s[0] / n / 255), float(s[1] / n / 255), float(s[2] / n / 255));
+}
+
+std::shared_ptr<Texture> texture_named(const ModelView& v, const char* part) {
+    for (const auto& m : v.surf_mats)
+        if (m->albedo_texture && m->albedo_texture->name.find(part) != std::string::npos) return m->albedo_texture;
+    return nullptr;
+}
+
+TEST_F(Models, GarmentsTakeTheMirrorHueAndWusTrousersTheirBrown) {
+    Probe wu;
+    wu.build("wu");
+    auto pants = texture_named(wu, "pants0");
+    ASSERT_TRUE(pants);
+    const Color c = mean_of(*pants);
+    // The checker keeps its light and dark around the forced brown.
+    EXPECT_NEAR(c.r / c.g, 0.62 / 0.32, 0.08);
+    EXPECT_NEAR(c.g / c.b, 0.32 / 0.07, 0.5);
+    EXPECT_NEAR(texture_named(wu, "jacket")->image.get_pixel(0, 0).r, 195 / 255.f, 1e-3) << "palette 0 keeps the jacket (its darker square)";
+
+    Probe k1;
+    k1.palette = 1;
+    k1.build("kapi");
+    auto jacket = texture_named(k1, "jacket");
+    ASSERT_TRUE(jacket);
+    const Color j = mean_of(*jacket);
+    // A light garment turns light in the opposite of kapi's gold: a pale blue.
+    EXPECT_GT(j.b, j.r + 0.1f);
+    EXPECT_NEAR(texture_named(k1, "skin")->image.get_pixel(0, 0).r, 199 / 255.f, 1e-3) << "skin is no garment";
+    Probe k2;
+    k2.palette = 1;
+    k2.build("kapi");
+    EXPECT_EQ(texture_named(k2, "jacket"), jacket) << "one recolouring per picture and hue";
+
+    auto big = Texture::from_image(Image(512, 256, Color(0.1f, 0.1f, 0.1f)));
+    big->name = "x_sash";
+    auto out = ModelView::_alt_texture(big, 0.5, std::nullopt);
+    EXPECT_EQ(out->image.width(), 256);
+    EXPECT_EQ(out->image.height(), 256);
+    const Color dark = out->image.get_pixel(10, 10);   // hsv(0.5, 0.55, 0.38): a dark teal
+    EXPECT_NEAR(dark.g, 0.38, 0.01);
+    EXPECT_NEAR(dark.r, 0.38 * 0.45, 0.01);
 }
 
 }  // namespace

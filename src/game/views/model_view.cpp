@@ -238,6 +238,7 @@ void ModelView::build(const std::string& id) {
     model->rotation = Quat::axis_angle(UP, PI_F / 2);
     skel = find_skel(model);
     _collect_meshes(model);
+    _apply_palette();
 
     const RosterEntry* rd = data();
     if (rd && rd->shade) _apply_tint(SHADE_MUL, SHADE_GLOW);

@@ -29,6 +29,7 @@ class StandardMaterial;
 struct ClipRecord;
 struct AnimationTrack;
 class GltfModel;
+class Texture;
 
 class ModelView : public FighterView {
 public:
@@ -151,6 +152,11 @@ public:
     static double _staff_clear(Vec3 c, Vec3 ax, double half, Vec3 hc, double hr);
     static Vec3 _push_out(Vec3 p, Vec3 a, Vec3 b, double r);
 
+    // ---- garment colours (model_palette.cpp) ----
+    // A garment picture recoloured to the hue (or to a forced colour), its light and dark kept;
+    // pictures wider than 256 are recoloured at 256 x 256. Cached for the run.
+    static std::shared_ptr<Texture> _alt_texture(const std::shared_ptr<Texture>& tex, double hue, std::optional<Rgb> force);
+
     // ---- walking legs of plain models (model_walk.cpp) ----
     static constexpr const char* ANIMS = "assets/anims/kungfu_anims.glb";
     static constexpr double WALK_SPEED = 1.25;
@@ -195,6 +201,7 @@ private:
     std::map<std::string, WalkClip> walk_clips_;
     std::shared_ptr<const GltfModel> walk_file_;
     void _setup_clips();
+    void _apply_palette();
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
     int fwd_sign_ = 0;
