@@ -416,3 +416,30 @@ TEST_F(Models, GarmentsTakeTheMirrorHueAndWusTrousersTheirBrown) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Player, TheAimTurnsTheChestBeyondItsOpeningAndTheHeadTheRest) {
+    Fighter st;
+    ASSERT_TRUE(st.setup("mei", 0));
+    v.sync(st, 1.0 / 60);
+    const Vec3 fwd = v._bone_fwd("spine_03");
+    const Vec3 f{fwd.x, 0, fwd.z};
+    const float a0 = std::atan2(-f.z, f.x) + 1.0f;   // 1 rad to the chest's left, about up
+    v.look_target = v.head_world() + Vec3{std::cos(a0), 0, -std::sin(a0)} * 3.f;
+    for (int i = 0; i < 120; ++i) v.sync(st, 1.0 / 60);
+    EXPECT_NEAR(v.aim_w, 1.0, 1e-12);
+    EXPECT_NEAR(v.aim_body, 0.65, 0.03);
+    EXPECT_NEAR(v.aim_yaw, 0.35, 0.05);
+    // A hit reaction drops the aim within a thirtieth of a second.
+    st.state = FighterState::hitstun;
+    v.sync(st, 1.0 / 30);
+    EXPECT_EQ(v.aim_w, 0.0);
+    // Without a head bone the head point is 1.6 m over the view.
+    ModelView bare;
+    EXPECT_EQ(bare.head_world(), bare.global_position() + Vec3(0, 1.6f, 0));
+}
+
+}  // namespace
+}  // namespace velmora

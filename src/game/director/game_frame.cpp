@@ -130,6 +130,16 @@ void Game::_sync(double delta) {
             if (mv && f.grip_src && f.grip_src->side >= 0 && f.grip_src->side < 2 && f.grip_src->index >= 0 &&
                 size_t(f.grip_src->index) < m->teams[f.grip_src->side].size())
                 holder = &m->teams[f.grip_src->side][size_t(f.grip_src->index)];
+            // A model aims at its foe's head as the foe's view showed it last.
+            if (mv) {
+                mv->look_target.reset();
+                const auto foe = views.find({1 - s, m->active[1 - s]});
+                if (!f.benched && foe != views.end() && foe->second) {
+                    if (auto* fm = dynamic_cast<ModelView*>(foe->second)) mv->look_target = fm->head_world();
+                    else if (auto* fp = dynamic_cast<FighterView*>(foe->second))
+                        mv->look_target = fp->pivot(Joint::head)->global_position();
+                }
+            }
             const std::vector<std::string> shattered =
                 mv ? mv->sync_with(f, holder, step, m->chi[s]) : v.sync(f, step, m->chi[s]);
             Prof::add(f.benched ? key_sync_benched() : key_sync(), t0);

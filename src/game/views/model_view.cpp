@@ -618,7 +618,10 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
     if (clip_ready) _tripo_tick(f, grappler, delta);
     else if (!tripo_) _clip_tick(f, delta);
     _drive(std::min(delta, 0.1), &f);
-    if (clip_ready) _hips_after();
+    if (clip_ready) {
+        _aim(f, delta);
+        _tripo_after_drive();
+    }
     const RigPose& rig = pose().rig;
     const double lunge = rig.hips_x * (tripo_ && clip_ready && clip_body ? 1 - 0.8 * clip_w : 1.0);
     model->position = Vec3(float(lunge), 0, 0);

@@ -164,6 +164,16 @@ public:
     double walk_time = 0, walk_speed = 1;
     void _clip_tick(const Fighter& f, double delta);
 
+    // ---- aim (model_aim.cpp) ----
+    // The head's world point, which the director hands the foe's view as its aim target.
+    Vec3 head_world() const;
+    std::optional<Vec3> look_target;
+    double aim_w = 0, aim_body = 0, aim_yaw = 0, aim_pitch = 0;
+    void _aim(const Fighter& f, double delta);
+    void _turn_bone(const char* bn, Vec3 axis_world, double ang);
+    Vec3 _bone_fwd(const char* bn) const;
+    double _yaw_err(const char* bn) const;
+
     // ---- weapons (model_weapon.cpp) ----
     static std::string prop_path(std::string_view name);
     std::vector<Node*> weapon_mi, weapon_floors;
@@ -201,6 +211,8 @@ private:
     std::map<std::string, WalkClip> walk_clips_;
     std::shared_ptr<const GltfModel> walk_file_;
     void _setup_clips();
+    Quat _skel_world_rot() const;
+    void _tripo_after_drive();
     void _apply_palette();
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
