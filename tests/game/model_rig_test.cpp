@@ -185,3 +185,28 @@ TEST(ModelRig, AnAutoRiggedFaceOnAFinerRigIsDriven) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(ModelRig, TheSmearKeepsSevenSamplesThatMove) {
+    Probe v;
+    v._smear_push({0, 0, 0}, {0, 1, 0});
+    v._smear_push({0, 0, 0}, {0, 1.005f, 0});
+    EXPECT_EQ(v.smear_hist.size(), 1u) << "an outer point within 1 cm of the last is not a new sample";
+    for (int i = 1; i <= 9; ++i) v._smear_push({0, 0, 0}, {0.1f * float(i), 1, 0});
+    ASSERT_EQ(v.smear_hist.size(), 7u);
+    EXPECT_NEAR(v.smear_hist.front().second.x, 0.3f, 1e-6) << "the oldest samples go first";
+    EXPECT_NEAR(v.smear_hist.back().second.x, 0.9f, 1e-6);
+    MoveRecord kick;
+    kick.id = "L1";
+    kick.limb = Limb::leg;
+    EXPECT_STREQ(ModelView::_limb_end(kick).first, "ball_r");
+    kick.id = "H1";
+    EXPECT_STREQ(ModelView::_limb_end(kick).first, "ball_l");
+    kick.limb = Limb::staff;
+    EXPECT_STREQ(ModelView::_limb_end(kick).first, "hand_l");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "game/views/anim_map.h"
 #include "game/views/model_view.h"
 #include "game/views/pose_solver.h"
 #include "game/views/view_color.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_immediate.h"
+#include "platform/render/mesh_instance.h"
 #include "platform/render/skeleton.h"
 #include "sim/fighter.h"
 #include "sim/move_record.h"
@@ -68,11 +72,81 @@ void ModelView::_trail(const Fighter& f) {
             if (cand[i].first == best) trail_pos = tips[i];
         return;
     }
-    const char* end = nullptr;
-    if (m.limb == Limb::leg) end = PoseSolver::lead_leg_key(m.id) ? "ball_r" : "ball_l";
-    else if (m.limb == Limb::staff) end = "hand_l";
-    else end = PoseSolver::lead_arm_key(m.id) ? "hand_r" : "hand_l";
+    const auto [end, base] = _limb_end(m);
+    (void)base;
     if (auto it = bone.find(end); it != bone.end()) trail_pos = world(it->second);
+}
+
+std::pair<const char*, const char*> ModelView::_limb_end(const MoveRecord& m) {
+    if (m.limb == Limb::leg)
+        return PoseSolver::lead_leg_key(m.id) ? std::pair{"ball_r", "calf_r"} : std::pair{"ball_l", "calf_l"};
+    if (m.limb == Limb::staff) return {"hand_l", "lowerarm_l"};
+    return PoseSolver::lead_arm_key(m.id) ? std::pair{"hand_r", "lowerarm_r"} : std::pair{"hand_l", "lowerarm_l"};
+}
+
+void ModelView::_smear_push(Vec3 inner, Vec3 outer) {
+    if (!smear_hist.empty() && (outer - smear_hist.back().second).length() <= 0.01f) return;
+    smear_hist.emplace_back(inner, outer);
+    if (smear_hist.size() > 7) smear_hist.erase(smear_hist.begin());
+}
+
+void ModelView::_smear_tick(const Fighter& f) {
+    const bool on = skel && f.move && scene() && shows_trail(*f.move) && smear_window(*f.move, f.move_frame);
+    if (!on) {
+        smear_key.clear();
+        if (smear_on) {
+            smear_hist.clear();
+            if (smear_mesh_) smear_mesh_->clear_surfaces();
+            smear_on = false;
+        }
+        return;
+    }
+    if (!smear_mi) {
+        smear_mesh_ = std::make_shared<ImmediateMesh>();
+        smear_mi = add<MeshInstance>(smear_mesh_, "smear");
+        auto m = std::make_shared<StandardMaterial>();
+        m->unshaded = true;
+        m->vertex_color_use_as_albedo = true;
+        m->transparency = Transparency::Alpha;
+        m->blend = BlendMode::Add;
+        m->cull = CullMode::Disabled;
+        smear_mi->material_override = m;
+        smear_mi->cast_shadow = false;
+    }
+    smear_on = true;
+    const Mat4 W = skel->global_matrix();
+    auto world = [&](const char* b) { return W.point(skel->bone_global_pose(bone.at(b)).origin); };
+    const char *tip = nullptr, *base = nullptr;
+    if (tripo_ && !strike_name.empty() && bone.count(strike_name)) {
+        static constexpr std::pair<const char*, const char*> BASES[] = {
+            {"hand_l", "lowerarm_l"}, {"hand_r", "lowerarm_r"}, {"ball_l", "calf_l"}, {"ball_r", "calf_r"}};
+        for (const auto& [t, b] : BASES)
+            if (strike_name == t) tip = t, base = b;
+    } else {
+        std::tie(tip, base) = _limb_end(*f.move);
+    }
+    if (!tip || !bone.count(tip) || !bone.count(base)) return;
+    if (tip != smear_key) smear_hist.clear();
+    smear_key = tip;
+    const Vec3 t = world(tip), b = world(base);
+    _smear_push(b + (t - b) * 0.35f, t + (t - b).normalized() * 0.12f);
+    // The ribbon: world points, so its node undoes the view's own placement.
+    smear_mi->set_transform(to_transform(global_matrix().inverse()));
+    smear_mesh_->clear_surfaces();
+    if (smear_hist.size() < 2) return;
+    const double strength = f.move->super ? 0.8 : (f.move->special ? 0.65 : 0.5);
+    const Rgb ec = elem_col();
+    const Color col = Color(float(ec.r), float(ec.g), float(ec.b)).lerp(Color(1, 1, 1), 0.3f);
+    smear_mesh_->surface_begin(PrimitiveType::TriangleStrip);
+    const size_t n = smear_hist.size();
+    for (size_t i = 0; i < n; ++i) {
+        const float q = float(i + 1) / float(n);
+        smear_mesh_->surface_set_color(Color(col.r, col.g, col.b, float(strength) * q * q * 0.2f));
+        smear_mesh_->surface_add_vertex(smear_hist[i].first);
+        smear_mesh_->surface_set_color(Color(col.r, col.g, col.b, float(strength) * q * q));
+        smear_mesh_->surface_add_vertex(smear_hist[i].second);
+    }
+    smear_mesh_->surface_end();
 }
 
 std::pair<double, double> ModelView::carry_at(double u) {

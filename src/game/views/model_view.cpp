@@ -628,6 +628,7 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
     _ground(f.y);
     _drive_weapon(f.weapon, f.weapon_x);
     _trail(f);
+    _smear_tick(f);
     _materials(f);
     _armour_flex();
     _phys(std::min(delta, 0.1));

@@ -30,6 +30,7 @@ struct ClipRecord;
 struct AnimationTrack;
 class GltfModel;
 class Texture;
+class ImmediateMesh;
 
 class ModelView : public FighterView {
 public:
@@ -192,6 +193,15 @@ public:
     // Picks the leading limb end among candidates (name, reach): the last one holds within STRIKE_HOLD.
     std::string _pick_strike(const std::vector<std::pair<std::string, double>>& reach, const MoveRecord& m,
                              int64_t frame);
+    // The ribbon behind a strike's limb end: up to 7 samples of (inner, outer) world points.
+    std::vector<std::pair<Vec3, Vec3>> smear_hist;
+    bool smear_on = false;
+    std::string smear_key;
+    MeshInstance* smear_mi = nullptr;
+    void _smear_push(Vec3 inner, Vec3 outer);
+    void _smear_tick(const Fighter& f);
+    // The limb end (and its base bone) a plain model's strike leads with.
+    static std::pair<const char*, const char*> _limb_end(const MoveRecord& m);
     // The carry's share of the way (eased) and its lift at u of the throw's last frames.
     static std::pair<double, double> carry_at(double u);
     // Where the held victim's model is carried over the thrower's back: (x, height), or none.
@@ -214,6 +224,7 @@ private:
     Quat _skel_world_rot() const;
     void _tripo_after_drive();
     void _apply_palette();
+    std::shared_ptr<ImmediateMesh> smear_mesh_;
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
     int fwd_sign_ = 0;
