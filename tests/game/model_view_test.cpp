@@ -443,3 +443,38 @@ TEST_F(Player, TheAimTurnsTheChestBeyondItsOpeningAndTheHeadTheRest) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Models, EyeBonesGetPaintedEyeballsInPlaceOfTheModelsEyes) {
+    const Image eye = ModelView::_eye_tex({0.32, 0.45, 0.55});
+    ASSERT_EQ(eye.width(), 256);
+    ASSERT_EQ(eye.height(), 128);
+    EXPECT_LT(eye.get_pixel(64, 64).r, 0.05f) << "the pupil at a quarter of the width";
+    const Color iris = eye.get_pixel(64 + 12, 64);
+    EXPECT_GT(iris.b, iris.r) << "a blue-grey iris";
+    const Color white = eye.get_pixel(192, 64);
+    EXPECT_GT(white.r, 0.8f);
+    EXPECT_GT(white.g, 0.65f);
+
+    Probe v;
+    v.build("lin");
+    ASSERT_EQ(v.eyeballs.size(), 2u);
+    Fighter f;
+    ASSERT_TRUE(f.setup("lin", 0));
+    v.sync(f, 1.0 / 60);
+    int hidden = 0;
+    for (const auto& m : v.surf_mats)
+        if (m->albedo_texture && m->albedo_texture->name.find("eyes") != std::string::npos) {
+            EXPECT_EQ(m->albedo.a, 0.f);
+            ++hidden;
+        }
+    EXPECT_EQ(hidden, 1);
+    Probe plain;
+    plain.build("kapi");
+    EXPECT_TRUE(plain.eyeballs.empty());
+}
+
+}  // namespace
+}  // namespace velmora

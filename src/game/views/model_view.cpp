@@ -285,6 +285,7 @@ void ModelView::build(const std::string& id) {
     _setup_clips();
     _slots();
     _setup_v3(id);
+    _fix_eyes();
     const HandCurl& fc = Styles::HANDS[size_t(Hand::fist)];
     const HandMeta& fm = Styles::HANDS_META[size_t(Hand::fist)];
     for (size_t s = 0; s < 2; ++s) {

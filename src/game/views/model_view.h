@@ -16,6 +16,7 @@
 #include "game/views/anim_map.h"
 #include "game/views/fighter_view.h"
 #include "sim/kinds.h"
+#include "platform/io/image.h"
 #include "platform/render/scene_math.h"
 
 namespace velmora {
@@ -158,6 +159,10 @@ public:
     // pictures wider than 256 are recoloured at 256 x 256. Cached for the run.
     static std::shared_ptr<Texture> _alt_texture(const std::shared_ptr<Texture>& tex, double hue, std::optional<Rgb> force);
 
+    // ---- generated eyes (model_eyes.cpp) ----
+    static Image _eye_tex(Rgb iris);
+    std::vector<MeshInstance*> eyeballs;
+
     // ---- walking legs of plain models (model_walk.cpp) ----
     static constexpr const char* ANIMS = "assets/anims/kungfu_anims.glb";
     static constexpr double WALK_SPEED = 1.25;
@@ -224,6 +229,7 @@ private:
     Quat _skel_world_rot() const;
     void _tripo_after_drive();
     void _apply_palette();
+    void _fix_eyes();
     std::shared_ptr<ImmediateMesh> smear_mesh_;
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
