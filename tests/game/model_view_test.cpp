@@ -478,3 +478,32 @@ TEST_F(Models, EyeBonesGetPaintedEyeballsInPlaceOfTheModelsEyes) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A T-posed auto-rigged hand has its palm down: a fist curls the fingers down toward the palm, on
+// both hands, whatever way each bone's own axes lie.
+TEST_F(Player, FingersCurlTowardThePalmOnMeasuredAxes) {
+    for (const char* x : {"_l", "_r"}) {
+        ASSERT_TRUE(v.finger_ax.count(v.bone.at(std::string("index_02") + x))) << x;
+        ASSERT_TRUE(v.finger_spread.count(v.bone.at(std::string("pinky_01") + x))) << x;
+        EXPECT_NEAR(v.finger_spread.at(v.bone.at(std::string("ring_01") + x)).second, 0.0, 1e-4) << "parallel fingers";
+    }
+    v.solver_rw().cur.fill(0);
+    v._drive(1.0 / 60);
+    for (const char* x : {"_l", "_r"}) {
+        const Vec3 hand = v.skel->bone_global_pose(v.bone.at(std::string("hand") + x)).origin;
+        const Vec3 tip = v.skel->bone_global_pose(v.bone.at(std::string("index_03") + x)).origin;
+        const Vec3 mid = v.skel->bone_global_pose(v.bone.at(std::string("middle_01") + x)).origin;
+        const Vec3 ix = v.skel->bone_global_pose(v.bone.at(std::string("index_01") + x)).origin;
+        const Vec3 pk = v.skel->bone_global_pose(v.bone.at(std::string("pinky_01") + x)).origin;
+        const Vec3 f = (mid - hand).normalized(), a = (pk - ix).normalized();
+        const Vec3 palm = (std::string(x) == "_r" ? cross(f, a) : cross(a, f)).normalized();
+        const Vec3 off = (tip - hand) - f * dot(tip - hand, f);
+        EXPECT_GT(dot(off, palm), 0.015f) << x << ": the curled fingertip lies on the palm's side";
+    }
+}
+
+}  // namespace
+}  // namespace velmora

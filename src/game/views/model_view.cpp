@@ -459,6 +459,13 @@ void ModelView::_setup_tripo() {
         if (bone.count(b)) low = std::min(low, double(skel->bone_global_rest(bone.at(b)).origin.y));
     if (tr_hip >= 0) tr_hip_h = std::max(0.1, double(skel->bone_global_rest(tr_hip).origin.y) - low);
     clip_ready = true;
+    // The alternate palette cools the whole model.
+    if (palette == 1)
+        for (size_t i = 0; i < surf_mats.size(); ++i) {
+            base_cols[i] = Color{base_cols[i].r * 0.72f, base_cols[i].g * 0.82f, base_cols[i].b, base_cols[i].a};
+            surf_mats[i]->albedo = base_cols[i];
+        }
+    _setup_finger_axes();
     _setup_tripo_face(fid());
 }
 
@@ -695,12 +702,22 @@ void ModelView::_drive(double delta, const Fighter* f) {
             g = *wanted[size_t(i)];
         } else if (auto fi = finger.find(i); fi != finger.end()) {
             const Slot sl = fi->second;
-            g = pg * rest_l[size_t(i)] * Quat::axis_angle(FINGER_AXIS, float(curl[size_t(sl.hand)][size_t(sl.idx)]));
+            Quat fb = pg * rest_l[size_t(i)];
+            if (auto sp = finger_spread.find(i); sp != finger_spread.end())
+                fb = fb * Quat::axis_angle(sp->second.first, float(sp->second.second * finger_gap[size_t(sl.hand)]));
+            const auto ax = finger_ax.find(i);
+            g = fb * Quat::axis_angle(ax != finger_ax.end() ? ax->second : FINGER_AXIS,
+                                      float(curl[size_t(sl.hand)][size_t(sl.idx)]));
         } else if (auto mi = meta.find(i); mi != meta.end()) {
             const Slot sl = mi->second;
             const auto& cm = curl_m[size_t(sl.hand)];
-            g = pg * rest_l[size_t(i)] * Quat::axis_angle(FINGER_AXIS, float(cm[size_t(sl.idx)])) *
-                Quat::axis_angle(SPREAD_AXIS, float(cm[4] * META_SPREAD[sl.idx]));
+            if (auto ax = meta_ax.find(i); ax != meta_ax.end())
+                g = pg * rest_l[size_t(i)] * Quat::axis_angle(ax->second.curl, float(0.6 * cm[size_t(sl.idx)])) *
+                    Quat::axis_angle(ax->second.spread, float(cm[4] * META_SPREAD[sl.idx] * ax->second.sign));
+            else
+                g = pg * rest_l[size_t(i)] * Quat::axis_angle(FINGER_AXIS, float(cm[size_t(sl.idx)])) *
+                    Quat::axis_angle(SPREAD_AXIS, float(cm[4] * META_SPREAD[sl.idx]));
+            drove.insert(i);
         } else {
             g = pg * rest_l[size_t(i)];
             if (auto ex = extra.find(i); ex != extra.end()) g = ex->second * g;

@@ -93,6 +93,17 @@ public:
         int hand = 0, idx = 0;
     };
     std::map<int, Slot> finger, meta;
+    // Measured on auto-rigged hands: finger hinges, metacarpal (curl axis, spread axis, sign) and the
+    // rest spread (axis, angle) of the index, ring and little fingers, all in the bones' rest frames.
+    std::map<int, Vec3> finger_ax;
+    struct MetaAxes {
+        Vec3 curl, spread;
+        float sign = 1;
+    };
+    std::map<int, MetaAxes> meta_ax;
+    std::map<int, std::pair<Vec3, double>> finger_spread;
+    Vec3 _bone_dir(int b) const;
+    void _setup_finger_axes();
     std::array<Hand, 2> hand_eff{Hand::fist, Hand::fist};
     std::array<std::array<double, 5>, 2> curl{};
     std::array<std::array<double, 5>, 2> curl_m{};
