@@ -85,8 +85,9 @@ std::vector<BoneDef> rig_bones(const RigOpts& o) {
         }
         add({"eye_l", "Head", {0.035f, 1.8f, 0.09f}, {0.018f, 0.018f, 0.018f}, "", 3});
         add({"eye_r", "Head", {-0.035f, 1.8f, 0.09f}, {0.018f, 0.018f, 0.018f}, "", 3});
-        add({"px_bun_01", "Head", {0, 1.95f, -0.1f}, {0.04f, 0.04f, 0.04f}, "", 0});
-        add({"px_bun_02", "px_bun_01", {0, 1.9f, -0.16f}});
+        // The bun is modelled floating 0.05 above the scalp, as exports often leave it.
+        add({"px_bun_01", "Head", {0, 2.09f, -0.04f}, {0.04f, 0.04f, 0.04f}, "", 0});
+        add({"px_bun_02", "px_bun_01", {0, 2.12f, -0.08f}});
     }
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.f : -1.f;

@@ -210,3 +210,32 @@ TEST(ModelRig, TheSmearKeepsSevenSamplesThatMove) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(ModelRig, TheRigReportFindsEverySpecialBoneDriven) {
+    const std::string old = Files::asset_root();
+    Files::set_asset_root(FIX);
+    Probe lin;
+    lin.build("lin");
+    Fighter f;
+    ASSERT_TRUE(f.setup("lin", 0));
+    lin.sync(f, 1.0 / 60);
+    ModelView::RigReport r = lin.rig_report();
+    EXPECT_TRUE(r.v3);
+    EXPECT_EQ(r.face, 17);
+    EXPECT_EQ(r.corr, 8);
+    EXPECT_EQ(r.meta, 8);
+    EXPECT_EQ(r.phys, 10);
+    EXPECT_TRUE(r.undriven.empty()) << r.undriven.front();
+    Probe kapi;
+    kapi.build("kapi");
+    r = kapi.rig_report();
+    EXPECT_GT(r.bones, 40);
+    EXPECT_EQ(r.face + r.corr + r.meta + r.phys, 0) << "a plain rig's record stays unfilled";
+    Files::set_asset_root(old);
+}
+
+}  // namespace
+}  // namespace velmora

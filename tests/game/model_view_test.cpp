@@ -507,3 +507,26 @@ TEST_F(Player, FingersCurlTowardThePalmOnMeasuredAxes) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Models, AFloatingBunIsPulledDownOntoTheScalp) {
+    Probe v;
+    v.build("lin");
+    // Modelled 0.05 above the scalp's top: lowered to 0.022 below it.
+    EXPECT_NEAR(v.topknot_shift, 0.072, 1e-4);
+    float low = 1e9f;
+    const Mesh& m = *v.body.at(0)->mesh;
+    for (int s = 0; s < m.surface_count(); ++s)
+        for (const Vec3& p : m.surface_arrays(s).vertices)
+            if (p.y > 1.9f && p.z < -0.06f) low = std::min(low, p.y);
+    EXPECT_NEAR(low, 2.0 - 0.022, 1e-4);
+    // Seated once: a second pass finds it in place, and the cached file keeps its own mesh.
+    EXPECT_EQ(v._seat_topknot(), 0.0);
+    auto gm = GltfModel::load_cached(Files::asset_path("fighters/lin.glb"));
+    EXPECT_NE(gm->meshes[0].get(), v.body.at(0)->mesh.get());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -440,3 +440,32 @@ void ModelView::_phys(double delta) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+ModelView::RigReport ModelView::rig_report() const {
+    RigReport r;
+    if (!skel) return r;
+    r.bones = skel->bone_count();
+    r.v3 = v3;
+    r.tface = tface;
+    if (!tripo_ && !v3) return r;
+    auto in = [](const char* const* list, size_t n, const std::string& s) {
+        return std::any_of(list, list + n, [&](const char* x) { return s == x; });
+    };
+    for (int i = 0; i < skel->bone_count(); ++i) {
+        const std::string& n = skel->bone_name(i);
+        int* tag = nullptr;
+        if (in(FACE_NAMES, std::size(FACE_NAMES), n) && (v3 || (n.rfind("eye", 0) != 0 && n.rfind("lid", 0) != 0)))
+            tag = &r.face;
+        else if (v3 && in(CORR_NAMES, std::size(CORR_NAMES), n)) tag = &r.corr;
+        else if (n.find("_metacarpal") != std::string::npos) tag = &r.meta;
+        else if (v3 && n.rfind("px_", 0) == 0) tag = &r.phys;
+        if (!tag) continue;
+        ++*tag;
+        if (!drove.count(i)) r.undriven.push_back(n);
+    }
+    return r;
+}
+
+}  // namespace velmora

@@ -286,6 +286,7 @@ void ModelView::build(const std::string& id) {
     _slots();
     _setup_v3(id);
     _fix_eyes();
+    topknot_shift = _seat_topknot();
     const HandCurl& fc = Styles::HANDS[size_t(Hand::fist)];
     const HandMeta& fm = Styles::HANDS_META[size_t(Hand::fist)];
     for (size_t s = 0; s < 2; ++s) {

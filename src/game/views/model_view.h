@@ -154,6 +154,15 @@ public:
     };
     std::vector<Chain> px;
 
+    // Which special bones the model has and which of them no drive moved (a diagnostic).
+    struct RigReport {
+        int bones = 0;
+        bool v3 = false;
+        std::vector<std::string> undriven;
+        int face = 0, corr = 0, meta = 0, phys = 0;
+        bool tface = false;
+    };
+    RigReport rig_report() const;
     // Substeps of a spring step of delta seconds: at most 8 ms each.
     static int spring_steps(double delta);
     double _spr(std::string_view key, double target, double delta, double w = 16.0, double z = 0.85);
@@ -169,6 +178,11 @@ public:
     // A garment picture recoloured to the hue (or to a forced colour), its light and dark kept;
     // pictures wider than 256 are recoloured at 256 x 256. Cached for the run.
     static std::shared_ptr<Texture> _alt_texture(const std::shared_ptr<Texture>& tex, double hue, std::optional<Rgb> force);
+
+    // ---- topknot (model_topknot.cpp) ----
+    // Pulls a floating bun down onto the scalp; returns how far it moved (skeleton units).
+    double _seat_topknot();
+    double topknot_shift = 0;
 
     // ---- generated eyes (model_eyes.cpp) ----
     static Image _eye_tex(Rgb iris);
