@@ -529,6 +529,58 @@ bool write_walk(const fs::path& path) {
     return w.save(path);
 }
 
+// Two painted face pictures (a shout and pain) for the auto-rigged "mei", with transparent borders,
+// and the face box file that places them on the head.
+bool write_faces(const fs::path& dir, float head_y) {
+    const int N = 64;
+    auto paint = [&](const fs::path& p, bool kiai) {
+        std::vector<unsigned char> px(size_t(N) * N * 4, 0);
+        auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+            if (x < 2 || y < 2 || x >= N - 2 || y >= N - 2) return;
+            unsigned char* q = &px[(size_t(y) * N + size_t(x)) * 4];
+            q[0] = r, q[1] = g, q[2] = b, q[3] = 255;
+        };
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const float u = (x + 0.5f) / N - 0.5f, v = (y + 0.5f) / N - 0.5f;
+                // Eyes: open and fierce for the shout, shut lines in pain.
+                for (float ex : {-0.16f, 0.16f}) {
+                    const float dx = u - ex, dy = v + 0.1f;
+                    if (kiai ? dx * dx + dy * dy * 2.5f < 0.004f : std::abs(dy) < 0.012f && std::abs(dx) < 0.07f)
+                        put(x, y, 20, 14, 12);
+                    // Brows slanting down toward the nose.
+                    if (std::abs(v + 0.2f - (kiai ? 0.35f : -0.25f) * std::abs(dx) * (ex < 0 ? 1 : 1)) < 0.012f &&
+                        std::abs(dx) < 0.09f)
+                        put(x, y, 30, 20, 16);
+                }
+                // Mouth: a wide dark shout, or a tight grimace.
+                const float my = v - 0.18f;
+                if (kiai ? u * u * 6 + my * my * 16 < 0.06f : std::abs(my) < 0.015f && std::abs(u) < 0.12f)
+                    put(x, y, kiai ? 110 : 60, 20, 22);
+            }
+        std::vector<unsigned char> png;
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) {
+                auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+                out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+            },
+            &png, N, N, 4, px.data(), N * 4);
+        FILE* f = std::fopen(p.string().c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+        return std::fclose(f) == 0 && ok;
+    };
+    const float k = head_y / 1.68f;
+    char box[160];
+    // cx, cy, size, zmax, zmid in the model's own frame: the head box's front.
+    std::snprintf(box, sizeof box, "{\"mei\": [0.0, %.4f, %.4f, %.4f, 0.0]}\n", 1.84f * k, 0.3f * k, 0.11f * k);
+    FILE* f = std::fopen((dir / "face_box.json").string().c_str(), "wb");
+    if (!f) return false;
+    std::fputs(box, f);
+    std::fclose(f);
+    return paint(dir / "mei_kiai.png", true) && paint(dir / "mei_hurt.png", false);
+}
+
 // ---------------------------------------------------------------- the clip bank
 
 // Bank bones: the outside rig's names without the prefix, parents first.
@@ -838,7 +890,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     std::error_code ec;
-    for (const char* d : {"fighters/tripo/skins", "anims", "broken", "props"}) fs::create_directories(out / d, ec);
+    for (const char* d : {"fighters/tripo/skins", "anims", "broken", "props", "faces"}) fs::create_directories(out / d, ec);
 
     RigOpts plain;
     plain.tex_prefix = "kapi";
@@ -868,7 +920,7 @@ int main(int argc, char** argv) {
               write_rig(out / "fighters/yong.glb", finer) && write_rig(out / "fighters/lin.glb", third) &&
               write_rig(out / "fighters/long.glb", third_flat) &&
               write_rig(out / "fighters/tai.glb", plain, false) &&
-              write_walk(out / "anims/kungfu_anims.glb") && write_prop(out / "props/gourd.glb", {0.05f, 0.08f, 0.05f}, {0.7, 0.5, 0.2, 1}) &&
+              write_walk(out / "anims/kungfu_anims.glb") && write_faces(out / "faces", tripo.head_y) && write_prop(out / "props/gourd.glb", {0.05f, 0.08f, 0.05f}, {0.7, 0.5, 0.2, 1}) &&
               write_prop(out / "props/iron_fan.glb", {0.12f, 0.01f, 0.08f}, {0.8, 0.15, 0.1, 1}) && write_banks(out);
     if (!ok) return 1;
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "game/director/prof.h"
 #include "game/views/clip_bank.h"
 #include "game/views/styles.h"
 #include "platform/io/files.h"
@@ -468,6 +469,7 @@ void ModelView::_setup_tripo() {
         }
     _setup_finger_axes();
     _setup_tripo_face(fid());
+    _setup_face_paint();
 }
 
 void ModelView::_tripo_tick(const Fighter& f, const Fighter* grappler, double delta) {
@@ -613,7 +615,14 @@ std::vector<std::string> ModelView::sync(const Fighter& f, double delta, double 
 }
 
 std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* grappler, double delta, double team_chi) {
+    // Each step is timed under its own label, so the profiler can split a model's frame.
+    static const std::string K_BASE = "mv.base_sync", K_CLIP = "mv.clip_tick", K_DRIVE = "mv.drive",
+                             K_AIM = "mv.aim_after", K_GROUND = "mv.ground", K_WEAPON = "mv.weapon",
+                             K_TRAIL = "mv.trail_smear", K_MATS = "mv.materials", K_FACE = "mv.face",
+                             K_FLEX = "mv.armour_flex", K_PHYS = "mv.phys";
+    int64_t t0 = Prof::t();
     std::vector<std::string> out = FighterView::sync(f, delta, team_chi);
+    Prof::add(K_BASE, t0);
     if (!model) return out;
     if (tripo_ && grappler)
         if (const auto c = carry_over(f, *grappler)) {
@@ -624,23 +633,44 @@ std::vector<std::string> ModelView::sync_with(const Fighter& f, const Fighter* g
         for (MeshInstance* mi : zone) mi->visible = false;
     if (!skel) return out;
     _hands(f, delta);
+    t0 = Prof::t();
     if (clip_ready) _tripo_tick(f, grappler, delta);
     else if (!tripo_) _clip_tick(f, delta);
+    Prof::add(K_CLIP, t0);
+    t0 = Prof::t();
     _drive(std::min(delta, 0.1), &f);
+    Prof::add(K_DRIVE, t0);
     if (clip_ready) {
+        t0 = Prof::t();
         _aim(f, delta);
         _tripo_after_drive();
+        Prof::add(K_AIM, t0);
     }
+    t0 = Prof::t();
     const RigPose& rig = pose().rig;
     const double lunge = rig.hips_x * (tripo_ && clip_ready && clip_body ? 1 - 0.8 * clip_w : 1.0);
     model->position = Vec3(float(lunge), 0, 0);
     _ground(f.y);
+    Prof::add(K_GROUND, t0);
+    t0 = Prof::t();
     _drive_weapon(f.weapon, f.weapon_x);
+    Prof::add(K_WEAPON, t0);
+    t0 = Prof::t();
     _trail(f);
     _smear_tick(f);
+    Prof::add(K_TRAIL, t0);
+    t0 = Prof::t();
     _materials(f);
+    Prof::add(K_MATS, t0);
+    t0 = Prof::t();
+    _face_paint_tick(&f, delta);
+    Prof::add(K_FACE, t0);
+    t0 = Prof::t();
     _armour_flex();
+    Prof::add(K_FLEX, t0);
+    t0 = Prof::t();
     _phys(std::min(delta, 0.1));
+    Prof::add(K_PHYS, t0);
     return out;
 }
 

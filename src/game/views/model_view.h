@@ -32,6 +32,7 @@ struct AnimationTrack;
 class GltfModel;
 class Texture;
 class ImmediateMesh;
+class ShaderMaterial;
 
 class ModelView : public FighterView {
 public:
@@ -184,6 +185,20 @@ public:
     double _seat_topknot();
     double topknot_shift = 0;
 
+    // ---- painted faces (model_face.cpp) ----
+    static constexpr double FACE_FADE = 0.07;
+    // The face pictures' key: the auto-rigged file's name (zhan2 wears zhan's), or the id and the look.
+    static std::string face_key(std::string_view id, std::string_view look = "");
+    // Picture coordinates of a head vertex from the front, in a face box (cx, cy, size, zmax, zmid).
+    static Vec2 face_uv(Vec3 p, Vec3 n, const std::array<double, 5>& box);
+    std::shared_ptr<ShaderMaterial> fx_face_mat;
+    std::shared_ptr<StandardMaterial> face_base;
+    std::map<std::string, std::shared_ptr<Texture>> face_tex;
+    std::string face_now, face_to;
+    double face_t = 1;
+    std::string _face_pick(const Fighter* f, double delta);
+    void _face_paint_tick(const Fighter* f, double delta);
+
     // ---- generated eyes (model_eyes.cpp) ----
     static Image _eye_tex(Rgb iris);
     std::vector<MeshInstance*> eyeballs;
@@ -255,6 +270,7 @@ private:
     void _tripo_after_drive();
     void _apply_palette();
     void _fix_eyes();
+    void _setup_face_paint();
     std::shared_ptr<ImmediateMesh> smear_mesh_;
     int weapon_ready_ = -1;
     std::vector<std::string> weapon_props_;
