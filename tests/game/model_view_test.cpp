@@ -530,3 +530,27 @@ TEST_F(Models, AFloatingBunIsPulledDownOntoTheScalp) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Player, BracersSitOnTheForearmsAndMissingPropsAreSkipped) {
+    ASSERT_EQ(v.prop_items.size(), 2u) << "mei's two bracers";
+    Fighter st;
+    ASSERT_TRUE(st.setup("mei", 0));
+    v.sync(st, 1.0 / 60);
+    for (const auto& it : v.prop_items) {
+        EXPECT_EQ(it.kind, "bracer");
+        const Vec3 lo = v.skel->bone_global_pose(v.bone.at("lowerarm_" + it.side)).origin;
+        const Vec3 hd = v.skel->bone_global_pose(v.bone.at("hand_" + it.side)).origin;
+        EXPECT_LT((it.mi->position - (lo + (hd - lo) * 0.55f)).length(), 1e-4f) << it.side;
+        // Its own up runs along the forearm.
+        EXPECT_GT(dot(it.mi->rotation.rotate({0, 1, 0}), (hd - lo).normalized()), 0.999f) << it.side;
+        EXPECT_NEAR(it.mi->scale.x, 1.0 / v.model_scale, 1e-5);
+    }
+    EXPECT_EQ(ModelView::prop_mesh("rings"), nullptr);
+    EXPECT_NE(ModelView::prop_mesh("bracer"), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

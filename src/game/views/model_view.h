@@ -220,6 +220,17 @@ public:
     Vec3 _bone_fwd(const char* bn) const;
     double _yaw_err(const char* bn) const;
 
+    // ---- hand props (model_props.cpp) ----
+    struct PropItem {
+        std::string kind, side;
+        MeshInstance* mi = nullptr;
+    };
+    std::vector<PropItem> prop_items;
+    // The first mesh of a prop file, cached for the run (a missing prop too).
+    static std::shared_ptr<Mesh> prop_mesh(const std::string& name);
+    void _setup_props();
+    void _drive_props();
+
     // ---- weapons (model_weapon.cpp) ----
     static std::string prop_path(std::string_view name);
     std::vector<Node*> weapon_mi, weapon_floors;
