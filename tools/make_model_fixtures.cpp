@@ -2,7 +2,7 @@
 // motion clip bank, looks, and damaged files, so tests and shots reach every model path without any
 // real model. The tree mirrors the packaged one (fighters/, anims/, props/); broken/ holds damaged
 // banks. Plain rigs: kapi, wu; finer: yong; third generation: lin (long lacks spine_04); tai has no
-// skeleton; auto-rigged: mei, wu (and mei's one look).
+// skeleton; ba's file is cut short; auto-rigged: mei, wu (and mei's one look).
 // Usage: make_model_fixtures OUT_DIR [ASSET_DIR]   (ASSET_DIR's other folders are linked into OUT_DIR)
 #include <tiny_gltf.h>
 #include <stb_image_write.h>
@@ -924,6 +924,18 @@ int main(int argc, char** argv) {
               write_prop(out / "props/iron_fan.glb", {0.12f, 0.01f, 0.08f}, {0.8, 0.15, 0.1, 1}) &&
               write_prop(out / "props/bracer.glb", {0.045f, 0.06f, 0.045f}, {0.25, 0.2, 0.15, 1}) && write_banks(out);
     if (!ok) return 1;
+    // A model file cut short: the view must fall back to the procedural body.
+    {
+        std::string glb;
+        FILE* f = std::fopen((out / "fighters/kapi.glb").string().c_str(), "rb");
+        if (f) {
+            char buf[4096];
+            size_t n = std::fread(buf, 1, sizeof buf, f);
+            glb.assign(buf, n);
+            std::fclose(f);
+        }
+        if (!write_file(out / "fighters/ba.glb", glb.substr(0, 300))) return 1;
+    }
 
     // The rest of the packaged tree, linked in, so a run can use the fixture tree as its assets.
     if (argc == 3) {

@@ -554,3 +554,25 @@ TEST_F(Player, BracersSitOnTheForearmsAndMissingPropsAreSkipped) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(Models, ADamagedModelFileLeavesTheProceduralBodyShowing) {
+    EXPECT_TRUE(ModelView::available("ba"));
+    Probe v;
+    testing::internal::CaptureStderr();
+    v.build("ba");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(v.model, nullptr);
+    EXPECT_EQ(err.rfind("model_view: ", 0), 0u) << err;
+    EXPECT_NE(err.find("\"ba\""), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line";
+    EXPECT_TRUE(v.zone_meshes()[1][0]->visible);
+    Fighter f;
+    ASSERT_TRUE(f.setup("ba", 0));
+    v.sync(f, 1.0 / 60);
+}
+
+}  // namespace
+}  // namespace velmora
