@@ -576,3 +576,47 @@ TEST_F(Models, ADamagedModelFileLeavesTheProceduralBodyShowing) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// mei's butterfly swords: props from the tree, each with its made scabbard mirrored at the hips;
+// drawn, each sword sits in its own hand, both hands grip, and the scabbards stay put.
+TEST_F(Player, SwordsSheatheAtTheHipsAndDrawIntoBothHands) {
+    Fighter st;
+    ASSERT_TRUE(st.setup("mei", 0));
+    st.weapon = WeaponState::sheathed;
+    v.sync(st, 1.0 / 60);
+    ASSERT_EQ(v.weapon_mi.size(), 2u);
+    ASSERT_EQ(v.weapon_sheaths.size(), 2u);
+    EXPECT_EQ(v.weapon_mi[0]->name, "prop_butterfly_sword");
+    const Vec3 pelvis = v.skel->bone_global_pose(v.bone.at("pelvis")).origin;
+    const Vec3 s0 = v.weapon_sheath_of[0]->position, s1 = v.weapon_sheath_of[1]->position;
+    EXPECT_LT(std::abs((s0 - pelvis).x + (s1 - pelvis).x), 0.02f) << "mirrored across the hips";
+    EXPECT_GT(std::abs((s0 - pelvis).x), 0.1f);
+    EXPECT_FALSE(v.weapon_hold[0] || v.weapon_hold[1]);
+
+    st.weapon = WeaponState::drawn;
+    v.sync(st, 1.0 / 60);
+    EXPECT_TRUE(v.weapon_hold[0] && v.weapon_hold[1]);
+    v.sync(st, 1.0 / 60);
+    EXPECT_EQ(v.hand_eff[0], Hand::grip);
+    EXPECT_EQ(v.hand_eff[1], Hand::grip);
+    const Vec3 hr = v.skel->bone_global_pose(v.bone.at("hand_r")).origin;
+    const Vec3 hl = v.skel->bone_global_pose(v.bone.at("hand_l")).origin;
+    EXPECT_LT((v.weapon_mi[0]->position - hr).length(), 0.25f);
+    EXPECT_LT((v.weapon_mi[1]->position - hl).length(), 0.25f);
+    EXPECT_LT((v.weapon_sheath_of[0]->position - s0).length(), 0.05f) << "the scabbards stay at the hips";
+
+    st.weapon = WeaponState::dropped;
+    st.weapon_x = 0.7;
+    v.sync(st, 1.0 / 60);
+    EXPECT_FALSE(v.weapon_mi[0]->visible);
+    ASSERT_TRUE(v.weapon_floors[1]->visible);
+    const Vec3 a = v.weapon_floors[0]->global_position(), b = v.weapon_floors[1]->global_position();
+    EXPECT_NEAR(a.x, 0.7f, 1e-3);
+    EXPECT_NEAR(b.z - a.z, 0.16f, 1e-3);
+}
+
+}  // namespace
+}  // namespace velmora

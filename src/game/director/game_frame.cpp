@@ -136,7 +136,7 @@ void Game::_sync(double delta) {
                 const auto foe = views.find({1 - s, m->active[1 - s]});
                 if (!f.benched && foe != views.end() && foe->second) {
                     if (auto* fm = dynamic_cast<ModelView*>(foe->second)) mv->look_target = fm->head_world();
-                    else if (auto* fp = dynamic_cast<FighterView*>(foe->second))
+                    else if (auto* fp = dynamic_cast<FighterView*>(foe->second); fp && fp->built())
                         mv->look_target = fp->pivot(Joint::head)->global_position();
                 }
             }

@@ -234,6 +234,7 @@ public:
     // ---- weapons (model_weapon.cpp) ----
     static std::string prop_path(std::string_view name);
     std::vector<Node*> weapon_mi, weapon_floors;
+    std::vector<Node*> weapon_sheath_of, weapon_sheaths;   // per item its scabbard or none; those made
     std::string weapon_shown;
     std::array<bool, 2> weapon_hold{false, false};
     void _drive_weapon(WeaponState state, double floor_x);
@@ -289,6 +290,7 @@ private:
     Vec3 swing_dir_{0, 1, 0}, swing_pt_;
     bool _weapon_ready();
     Node* _weapon_node(size_t i, Node* under);
+    Node* _scabbard_node(const std::string& prop);
     // Along the hand, toward the index side, the palm normal, the grip centre, the hand bone.
     std::array<Vec3, 5> _hand_frame(const char* side) const;
     Mat4 _pole_xf(const PropSpec& spec, float half);

@@ -89,6 +89,15 @@ const SheathRow SHEATH_LAYOUT[] = {
     {"sh_zulu", "back", false,
      {{{0.05f, 0, -0.2f}, {-0.3f, 0.9f, -0.1f}, {}, nullptr}, {{-0.05f, 0, -0.24f}, {0, 1, 0}, {}, nullptr}}},
 };
+// Made scabbards by prop: the span along the item's axis, the radius at the mouth, the depth factor.
+struct ScabbardRow {
+    const char* prop;
+    float y0, y1, r, depth;
+    Color col;
+};
+const ScabbardRow SCABBARD[] = {{"butterfly_sword", -0.158f, 0.05f, 0.017f, 0.62f, {0.2f, 0.11f, 0.06f}},
+                                {"val", -0.355f, 0.22f, 0.027f, 0.62f, {0.16f, 0.09f, 0.05f}}};
+
 constexpr const char* READY_BONES[] = {"hand_l",     "hand_r",     "spine_03",    "pelvis",      "lowerarm_l",  "lowerarm_r",
                                        "thigh_l",    "thigh_r",    "spine_01",    "upperarm_l",  "upperarm_r",  "middle_01_l",
                                        "middle_01_r", "index_01_l", "index_01_r", "pinky_01_l", "pinky_01_r"};
@@ -157,6 +166,31 @@ Node* ModelView::_weapon_node(size_t i, Node* under) {
     return holder;
 }
 
+Node* ModelView::_scabbard_node(const std::string& prop) {
+    const ScabbardRow* row = nullptr;
+    for (const ScabbardRow& r : SCABBARD)
+        if (prop == r.prop) row = &r;
+    if (!row) return nullptr;
+    auto wood = [](Color c, float metallic) {
+        auto m = std::make_shared<StandardMaterial>();
+        m->albedo = c;
+        m->roughness = 0.65f;
+        m->metallic = metallic;
+        return m;
+    };
+    auto* holder = skel->add<Node>("scabbard");
+    auto* body = holder->add<MeshInstance>(Mesh::cylinder(row->r, 0.55f * row->r, row->y1 - row->y0, 10), "sheath");
+    body->position = {0, (row->y0 + row->y1) * 0.5f, 0};
+    body->scale = {1, 1, row->depth};
+    body->material_override = wood(row->col, 0);
+    auto* ring = holder->add<MeshInstance>(Mesh::cylinder(1.12f * row->r, 1.12f * row->r, 0.012f, 10), "ring");
+    ring->position = {0, row->y1 - 0.006f, 0};
+    ring->scale = {1, 1, row->depth};
+    ring->material_override = wood({0.78f, 0.6f, 0.2f}, 0.6f);
+    weapon_sheaths.push_back(holder);
+    return holder;
+}
+
 std::array<Vec3, 5> ModelView::_hand_frame(const char* s) const {
     auto at = [&](const std::string& b) { return skel->bone_global_pose(bone.at(b)).origin; };
     const std::string x = s;
@@ -182,6 +216,7 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         for (size_t i = 0; i < count; ++i) {
             weapon_mi.push_back(_weapon_node(i, skel));
             weapon_floors.push_back(_weapon_node(i, this));
+            weapon_sheath_of.push_back(_scabbard_node(weapon_props_[i]));
         }
     }
     weapon_shown = st == WeaponState::drawn ? "drawn" : (st == WeaponState::dropped ? "dropped" : "sheathed");
@@ -254,6 +289,8 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
             }
         }
         item->visible = st != WeaponState::dropped && !(st == WeaponState::sheathed && fid() == "zui");
+        // The scabbard stays where the item sheathes, in every state.
+        if (Node* sb = weapon_sheath_of[i]) sb->set_transform(to_transform(xr));
         Mat4 xf = xr;
         if (st == WeaponState::drawn) {
             if (std::string_view(first.mode) == "pole") {
