@@ -8,6 +8,7 @@
 #include "game/views/clip_bank.h"
 #include "game/views/model_view.h"
 #include "platform/io/files.h"
+#include "platform/render/mesh_instance.h"
 #include "platform/render/skeleton.h"
 #include "sim/fighter.h"
 #include "sim/move_record.h"
@@ -235,6 +236,37 @@ TEST(ModelRig, TheRigReportFindsEverySpecialBoneDriven) {
     EXPECT_GT(r.bones, 40);
     EXPECT_EQ(r.face + r.corr + r.meta + r.phys, 0) << "a plain rig's record stays unfilled";
     Files::set_asset_root(old);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A shout opens a third-generation jaw toward 0.3 rad and shows the dark mouth; at rest it hides.
+TEST(ModelRig, AShoutOpensTheJawAndShowsTheMouth) {
+    const std::string old = Files::asset_root();
+    Files::set_asset_root(FIX);
+    Probe v;
+    v.build("lin");
+    Files::set_asset_root(old);
+    ASSERT_TRUE(v.mouth_decal);
+    v.solver_rw().cur.fill(0);
+    Fighter f;
+    for (int i = 0; i < 30; ++i) v._drive(1.0 / 60, &f);
+    EXPECT_FALSE(v.mouth_decal->visible);
+    MoveRecord sup;
+    sup.super = true;
+    sup.startup = 10, sup.active = 60;
+    f.move = &sup;
+    f.move_frame = 20;
+    for (int i = 0; i < 60; ++i) v._drive(1.0 / 60, &f);
+    const Quat jaw = v.skel->bone_pose(v.bone.at("jaw")).rotation;
+    const Quat rest = v.skel->bone_rest(v.bone.at("jaw")).rotation;
+    EXPECT_NEAR(2 * std::acos(std::min(1.f, std::abs((rest.inverse() * jaw).normalized().w))), 0.3, 0.01);
+    EXPECT_TRUE(v.mouth_decal->visible);
+    EXPECT_GT(v.mouth_decal->scale.y, 0.01f);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "game/views/model_view.h"
 #include "game/views/view_color.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_instance.h"
 #include "platform/render/skeleton.h"
 #include "sim/fighter.h"
 #include "sim/move_record.h"
@@ -274,6 +277,7 @@ void ModelView::_setup_v3(const std::string& id) {
             prev_len = len;
         }
     }
+    _build_mouth_decal();
 }
 
 void ModelView::_setup_tripo_face(const std::string& id) {
@@ -375,6 +379,27 @@ void ModelView::_face_drive(std::map<int, Quat>& extra, double delta, const Figh
     }
     _loff("lip_up", Vec3(0, float(0.1 * open + 0.04 * grim), 0) * df);
     _loff("lip_lo", Vec3(0, float(-0.06 * open), 0) * df);
+    if (mouth_decal) {
+        const Vec3 u = skel->bone_global_rest(bone.at("lip_up")).origin, l = skel->bone_global_rest(bone.at("lip_lo")).origin;
+        // How far the jaw's swing drops the lower lip, less a margin.
+        const double gap = std::max(0.0, double(l.y - (j + J.rotate(l - j)).y) - 0.1 * d);
+        mouth_decal->visible = gap > 0.05 * d;
+        const Vec3 c = (u + l) * 0.5f + Vec3{0, float(-gap / 2), float(0.05 * d)};
+        mouth_decal->position = skel->bone_global_rest(bone.at("Head")).inverse().xform(c);
+        mouth_decal->scale = {float(0.62 + 0.12 * open), float(std::max(0.01, 0.42 * gap / d)), 0.12f};
+    }
+}
+
+void ModelView::_build_mouth_decal() {
+    if (!bone.count("lip_up") || !bone.count("lip_lo") || !bone.count("Head")) return;
+    auto* att = skel->add<BoneAttachment>("mouth_follow", "Head");
+    mouth_decal = att->add<MeshInstance>(Mesh::sphere(float(0.5 * face_d), float(face_d), 14, 6), "mouth");
+    auto m = std::make_shared<StandardMaterial>();
+    m->unshaded = true;
+    m->albedo = {0.24f, 0.07f, 0.07f};
+    m->roughness = 1;
+    mouth_decal->material_override = m;
+    mouth_decal->visible = false;
 }
 
 // ---------------------------------------------------------------- cloth and hair

@@ -154,6 +154,7 @@ public:
         bool init = false;
     };
     std::vector<Chain> px;
+    MeshInstance* mouth_decal = nullptr;   // the dark mouth that shows when the jaw opens
 
     // Which special bones the model has and which of them no drive moved (a diagnostic).
     struct RigReport {
@@ -318,6 +319,7 @@ private:
                     const std::array<std::array<double, 3>, 3>& rolls);
     void _setup_v3(const std::string& id);
     void _setup_tripo_face(const std::string& id);
+    void _build_mouth_decal();
     void _corr_drive();
     void _face_drive(std::map<int, Quat>& extra, double delta, const Fighter* f);
     void _loff(const char* bn, Vec3 v);
