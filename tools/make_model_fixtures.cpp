@@ -923,6 +923,7 @@ int main(int argc, char** argv) {
               write_walk(out / "anims/kungfu_anims.glb") && write_faces(out / "faces", tripo.head_y) && write_prop(out / "props/gourd.glb", {0.05f, 0.08f, 0.05f}, {0.7, 0.5, 0.2, 1}) &&
               write_prop(out / "props/iron_fan.glb", {0.12f, 0.01f, 0.08f}, {0.8, 0.15, 0.1, 1}) &&
               write_prop(out / "props/bracer.glb", {0.045f, 0.06f, 0.045f}, {0.25, 0.2, 0.15, 1}) &&
+              write_prop(out / "props/tanjak.glb", {0.1f, 0.04f, 0.1f}, {0.55, 0.1, 0.12, 1}) &&
               write_prop(out / "props/butterfly_sword.glb", {0.02f, 0.2f, 0.004f}, {0.8, 0.82, 0.86, 1}) && write_banks(out);
     if (!ok) return 1;
     // A model file cut short: the view must fall back to the procedural body.

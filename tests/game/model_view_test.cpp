@@ -620,3 +620,24 @@ TEST_F(Player, SwordsSheatheAtTheHipsAndDrawIntoBothHands) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The silat shade wears its tanjak on "wu"'s auto-rigged body: 0.24 m above the head bone in metres,
+// whatever the model's scale; a shade without its prop file wears nothing.
+TEST_F(Models, AShadeWearsItsHeadPropOverTheBorrowedBody) {
+    ModelView::use_tripo = true;
+    Probe v;
+    v.build("sh_silat");
+    ASSERT_TRUE(v.clip_ready);
+    ASSERT_TRUE(v.head_prop);
+    EXPECT_NEAR(v.head_prop->position.y * v.model_scale, 0.24, 1e-5);
+    EXPECT_NEAR(v.head_prop->scale.x * v.model_scale, 1.0, 1e-5);
+    Probe w;
+    w.build("wu");
+    EXPECT_EQ(w.head_prop, nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

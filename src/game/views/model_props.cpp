@@ -70,6 +70,31 @@ void ModelView::_setup_props() {
     _drive_props();
 }
 
+void ModelView::_shade_head_prop() {
+    struct HeadRow {
+        const char* fid;
+        const char* prop;
+        float up, fwd, scale, yaw_deg;
+    };
+    static constexpr HeadRow SHADE_HEAD[] = {{"sh_silat", "tanjak", 0.24f, -0.01f, 1.0f, 0.f},
+                                             {"sh_lucha", "lucha_mask", 0.06f, 0.025f, 1.22f, 180.f}};
+    if (!skel || !bone.count("Head")) return;
+    for (const HeadRow& r : SHADE_HEAD) {
+        if (fid() != r.fid) continue;
+        const std::string p = prop_path(r.prop);
+        auto gm = Files::asset_exists(p) ? GltfModel::load_cached(Files::asset_path(p)) : nullptr;
+        if (!gm) return;
+        const float s = float(std::max(0.01, model_scale));
+        auto* att = skel->add<BoneAttachment>("head_prop", "Head");
+        Node* n = att->add_child(gm->instance());
+        n->name = "head_prop_" + std::string(r.prop);
+        n->scale = Vec3(r.scale / s, r.scale / s, r.scale / s);
+        n->position = {0, r.up / s, r.fwd / s};
+        n->rotation = Quat::axis_angle({0, 1, 0}, r.yaw_deg * 3.14159265f / 180.f);
+        head_prop = n;
+    }
+}
+
 void ModelView::_drive_props() {
     const float inv = float(1.0 / model_scale);
     const Vec3 sc{inv, inv, inv};

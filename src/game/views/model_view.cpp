@@ -471,6 +471,7 @@ void ModelView::_setup_tripo() {
     _setup_finger_axes();
     _setup_tripo_face(fid());
     _setup_face_paint();
+    _shade_head_prop();
 }
 
 void ModelView::_tripo_tick(const Fighter& f, const Fighter* grappler, double delta) {

@@ -231,6 +231,9 @@ public:
     static std::shared_ptr<Mesh> prop_mesh(const std::string& name);
     void _setup_props();
     void _drive_props();
+    // A shade's headgear over its borrowed body.
+    Node* head_prop = nullptr;
+    void _shade_head_prop();
 
     // ---- weapons (model_weapon.cpp) ----
     static std::string prop_path(std::string_view name);
