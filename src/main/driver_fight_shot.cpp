@@ -3,6 +3,7 @@
 //   --teams=a,b:c,d (kapi:bao; up to three a side) --stage=ID (courtyard; one of the ten arena ids)
 //   --full (the HUD, the effects layer and the sound player too: the fight as the player sees it)
 //   --quality=N (the quality level pinned, 0 to 3) --prof (a second line: the frame profiler's report)
+//   --assets=DIR (a packaged tree to read instead, such as the model fixtures) --greybox (no models)
 // One line: FIGHT_SHOT size=WxH fps=F, the frames per second drawn after the first frame.
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "main/driver_options.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
+#include "platform/io/files.h"
 #include "platform/render/render.h"
 
 namespace velmora {
@@ -80,6 +82,14 @@ int run_fight_shot(const std::vector<std::string>& args) {
                 return 2;
             }
             opt.args.push_back("--quality=" + std::to_string(*n));
+        } else if (auto v = o.value_of("--assets")) {
+            if (v->empty() || !Files::is_dir(std::string(*v))) {
+                std::fprintf(stderr, "fight_shot: no asset folder at '%s'\n", o.value.c_str());
+                return 2;
+            }
+            opt.assets = std::string(*v);
+        } else if (o.key == "--greybox" && !o.has_value) {
+            opt.greybox = true;
         } else {
             std::fprintf(stderr, "fight_shot: unknown option '%s'\n", o.text.c_str());
             return 2;

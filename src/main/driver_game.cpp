@@ -16,7 +16,7 @@
 #include "game/hud/touch.h"
 #include "game/online/online.h"
 #include "game/sound/sfx.h"
-#include "game/views/fighter_view.h"
+#include "game/views/model_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/app/backend_headless.h"
@@ -114,10 +114,13 @@ int run_game(const std::vector<std::string>& args) {
     services.seals = [] { return std::make_unique<Seals>(); };
     services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
-    services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    // A fighter with a model file is shown as that model, unless --greybox asks for the plain bodies.
+    Game* game = nullptr;
+    ModelView::use_tripo = true;
+    services.view = [&game](const std::string& fid) { return ModelView::make(fid, game && game->greybox); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     services.online = [&args] { return make_online(args); };
-    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
+    game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();
     // The director goes before the input it listens to.

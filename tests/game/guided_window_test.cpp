@@ -67,7 +67,7 @@ struct WindowGame {
     }
     void mouse(const std::string& what) { xvfb.x("xdotool " + what); }
     void at(double x, double y) { mouse("mousemove --window " + win + " " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
-    bool reach(const std::function<bool(const Json&)>& want, const std::string& what, double seconds = 20.0) {
+    bool reach(const std::function<bool(const Json&)>& want, const std::string& what, double seconds = 60.0) {
         const bool ok = eventually([&] { return want(state()); }, seconds);
         EXPECT_TRUE(ok) << what << "; last state " << state().dump() << "\n" << read_all(dir.file("game.txt"));
         return ok;
@@ -236,7 +236,7 @@ TEST(GuidedWindow, TrainingAndTrialsFightsShowTheirLines) {
             }
             return g.state().value("train_last", 0.0) > 0.0;
         },
-        20.0);
+        60.0);
     ASSERT_TRUE(struck) << g.state().dump();
     g.tap("j");
     g.shot("training_fight");

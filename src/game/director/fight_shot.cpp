@@ -10,8 +10,10 @@
 #include "game/hud/hud.h"
 #include "game/sound/sfx.h"
 #include "game/views/fighter_view.h"
+#include "game/views/model_view.h"
 #include "platform/app/app.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "platform/render/camera.h"
 
 namespace velmora {
@@ -20,7 +22,9 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     input_->attach(app);
     GameServices layers;
     ArenaLayers::use(layers, app);
-    layers.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    if (!opt.assets.empty()) Files::set_asset_root(opt.assets);
+    ModelView::use_tripo = true;
+    layers.view = [greybox = opt.greybox](const std::string& fid) { return ModelView::make(fid, greybox); };
     layers.touch = []() -> std::unique_ptr<TouchService> { return nullptr; };
     if (opt.full) {
         App* a = &app;
@@ -39,6 +43,7 @@ FightShot::FightShot(App& app, const Options& opt) : app_(app), input_(std::make
     game = static_cast<Game*>(app.scene().root()->add_child(std::move(g)));
     std::vector<std::string> args = {"--stage=" + opt.stage};
     args.insert(args.end(), opt.args.begin(), opt.args.end());
+    if (opt.greybox) args.push_back("--greybox");
     game->start(args);
     if (game->cam) game->cam->look_at({0.f, LOOK_Y, 0.f});
     game->start_match(opt.teams[0], opt.teams[1], "watch");

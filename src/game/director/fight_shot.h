@@ -27,6 +27,8 @@ public:
         bool full = false;
         // Further start-up arguments of the director ("--quality=2", "--prof-live").
         std::vector<std::string> args;
+        std::string assets;                // a packaged tree to read instead ("" keeps the usual one)
+        bool greybox = false;              // procedural bodies even where a model exists
     };
 
     // Adds the director to app's scene (app must be started, with GL for pictures), starts it

@@ -9,6 +9,7 @@
 #include "game/director/prof.h"
 #include "game/director/settings.h"
 #include "game/views/fighter_view.h"
+#include "game/views/model_view.h"
 #include "game/views/view_color.h"
 #include "platform/app/app.h"
 #include "sim/match.h"
@@ -91,6 +92,8 @@ void Game::_sync(double delta) {
     const double frac = _frac();
     smooth_alpha = smooth_on && running ? frac : -1.0;
     sim_frame = m->frame;
+    ModelView::smooth_alpha = smooth_alpha;
+    ModelView::sim_frame = sim_frame;
     const double shake_m = settings ? settings->shake_mult() : 1.0;
     const double real = _real(delta);
     // The finishing cinematic moves the loser's view itself.
@@ -121,7 +124,24 @@ void Game::_sync(double delta) {
             }
 
             const int64_t t0 = Prof::t();
-            const std::vector<std::string> shattered = v.sync(f, step, m->chi[s]);
+            // A held fighter's model plays its grappler's side of the hold.
+            auto* mv = dynamic_cast<ModelView*>(&v);
+            const Fighter* holder = nullptr;
+            if (mv && f.grip_src && f.grip_src->side >= 0 && f.grip_src->side < 2 && f.grip_src->index >= 0 &&
+                size_t(f.grip_src->index) < m->teams[f.grip_src->side].size())
+                holder = &m->teams[f.grip_src->side][size_t(f.grip_src->index)];
+            // A model aims at its foe's head as the foe's view showed it last.
+            if (mv) {
+                mv->look_target.reset();
+                const auto foe = views.find({1 - s, m->active[1 - s]});
+                if (!f.benched && foe != views.end() && foe->second) {
+                    if (auto* fm = dynamic_cast<ModelView*>(foe->second)) mv->look_target = fm->head_world();
+                    else if (auto* fp = dynamic_cast<FighterView*>(foe->second); fp && fp->built())
+                        mv->look_target = fp->pivot(Joint::head)->global_position();
+                }
+            }
+            const std::vector<std::string> shattered =
+                mv ? mv->sync_with(f, holder, step, m->chi[s]) : v.sync(f, step, m->chi[s]);
             Prof::add(f.benched ? key_sync_benched() : key_sync(), t0);
 
             // Drawn where the fighter was a fraction of a tick ago; a jump of half a metre or more

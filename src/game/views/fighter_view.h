@@ -91,6 +91,8 @@ public:
 protected:
     // Copies this frame's pose and looks onto the nodes and materials.
     void _apply();
+    // A derived body learns what it is (auto-rigged or not) only once its file is read.
+    PoseSolver& solver_rw() { return st_.solver; }
 
 private:
     ViewState st_;

@@ -385,7 +385,10 @@ bool GltfModel::_read(const void* mp, std::string* error) {
             }
             im.touch();
         }
-        textures.push_back(im.empty() ? nullptr : Texture::from_image(std::move(im)));
+        auto tex = im.empty() ? nullptr : Texture::from_image(std::move(im));
+        // Known by the picture's name, else by its file name (an embedded picture has none).
+        if (tex) tex->name = !img.name.empty() ? img.name : (img.uri.rfind("data:", 0) == 0 ? "" : img.uri);
+        textures.push_back(tex);
     }
     auto tex_of = [&](int tex_index) -> std::shared_ptr<Texture> {
         if (tex_index < 0 || tex_index >= int(m.textures.size())) return nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/io/image.h"
 
@@ -17,6 +18,7 @@ public:
     static std::shared_ptr<Texture> load(const std::string& path);
 
     Image image;
+    std::string name;     // where it came from: a model file's picture name, else its file name
     bool filter = true;   // linear filtering
     bool mipmaps = true;  // with filter: smaller copies for distant surfaces
     bool repeat = true;
