@@ -21,6 +21,7 @@
 #include "platform/render/render.h"
 #include "platform/render/skeleton.h"
 #include "sim/match.h"
+#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -48,6 +49,9 @@ struct ModelPicture : ::testing::Test {
         opt.assets = VELMORA_MODEL_FIXTURES;
         opt.greybox = greybox;
         opt.teams = {{{"kapi"}, {"mei"}}};
+        // Single-sampled at full size (quality level 1), as the fight picture: the stored picture is of
+        // the models, not of the governor's first level.
+        opt.args = {"--quality=1"};
         shot = std::make_unique<FightShot>(*app, opt);
         ASSERT_TRUE(shot->fighting());
         for (int i = 0; i < FRAMES; ++i) shot->frame();
@@ -119,25 +123,7 @@ TEST_F(ModelPicture, GreyboxKeepsTheProceduralBodies) {
 TEST_F(ModelPicture, MatchesTheStoredPicture) {
     start(false);
     if (const char* out = std::getenv("MODEL_PICTURE_OUT")) img.save_png(out);
-    Image want;
-    ASSERT_TRUE(want.load(std::string(VELMORA_TEST_DATA) + "/fight_shot_models.png"));
-    ASSERT_EQ(img.width(), want.width());
-    ASSERT_EQ(img.height(), want.height());
-    double sum = 0;
-    int off = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const uint8_t* a = img.data() + (size_t(y) * img.width() + x) * 4;
-            const uint8_t* b = want.data() + (size_t(y) * want.width() + x) * 4;
-            int dmax = 0;
-            for (int c = 0; c < 3; ++c) dmax = std::max(dmax, std::abs(int(a[c]) - int(b[c])));
-            sum += dmax;
-            off += dmax > 24;
-        }
-    const double px = double(img.width()) * img.height();
-    if (sum / px > 1.0 || off / px > 0.003) img.save_png(::testing::TempDir() + "fight_shot_models_actual.png");
-    EXPECT_LT(sum / px, 1.0) << "mean channel difference; actual picture in " << ::testing::TempDir();
-    EXPECT_LT(off / px, 0.003) << "share of clearly different pixels";
+    test::expect_matches_stored(img, "fight_shot_models.png", {1.0, 24, 0.003});
 }
 
 }  // namespace
