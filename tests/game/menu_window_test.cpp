@@ -10,41 +10,16 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-// The last state line the director logged.
-Json last_state(const std::string& path) {
-    std::ifstream f(path);
-    std::string line, last;
-    while (std::getline(f, line))
-        if (!line.empty()) last = line;
-    Json j = Json::parse(last, nullptr, false);
-    return j.is_object() ? j : Json::object();
-}
-
-}  // namespace
-
 TEST(MenuWindow, KeysLeadFromTheTitleIntoAVsCpuFightAndBack) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
-    TempUserDir dir;
-    Xvfb xvfb(dir);
-    ASSERT_TRUE(xvfb.ok()) << read_all(dir.file("xvfb.txt"));
-    const std::string log = dir.file("state.jsonl");
-    const pid_t game = spawn({VELMORA_EXE},
-                             {"DISPLAY=" + xvfb.display, "SDL_AUDIODRIVER=dummy", "VELMORA_USER_DIR=" + dir.path,
-                              "VELMORA_STATE_LOG=" + log, "PATH=/usr/bin:/bin"},
-                             dir.file("game.txt"));
-    ASSERT_GT(game, 0);
-    const std::string win = xvfb.x("timeout 30 xdotool search --sync --name '^VELMORA$' 2>/dev/null | head -1");
-    ASSERT_FALSE(win.empty()) << read_all(dir.file("game.txt"));
-    xvfb.x("xdotool windowfocus --sync " + win);
-    auto state = [&] { return last_state(log); };
+    WindowGame g({});
+    ASSERT_TRUE(g.xvfb.ok()) << read_all(g.dir.file("xvfb.txt"));
+    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    TempUserDir& dir = g.dir;
+    Xvfb& xvfb = g.xvfb;
+    auto state = [&] { return g.state(); };
     auto press = [&](const char* key) { xvfb.x(std::string("xdotool key ") + key); };
-    auto reach = [&](const std::function<bool(const Json&)>& want, const char* what) {
-        const bool ok = eventually([&] { return want(state()); }, 20.0);
-        EXPECT_TRUE(ok) << what << "; last state " << state().dump() << "\n" << read_all(dir.file("game.txt"));
-        return ok;
-    };
+    auto reach = [&](const std::function<bool(const Json&)>& want, const char* what) { return g.reach(want, what); };
 
     ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
     press("Return");
@@ -78,7 +53,5 @@ TEST(MenuWindow, KeysLeadFromTheTitleIntoAVsCpuFightAndBack) {
     ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "title" && !s.value("paused", true); },
                       "back on the title"));
 
-    const std::string helper = std::string(VELMORA_SOURCE_DIR) + "/tests/game/x11_window.py";
-    xvfb.x("python3 " + helper + " close " + win);
-    EXPECT_EQ(wait_for(game, 15.0), 0) << read_all(dir.file("game.txt"));
+    EXPECT_EQ(g.close(), 0) << read_all(dir.file("game.txt"));
 }

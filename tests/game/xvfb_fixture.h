@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "director_fixture.h"
+#include "platform/io/json.h"
 
 extern char** environ;
 
@@ -125,5 +126,93 @@ inline bool eventually(const std::function<bool()>& pred, double seconds) {
     }
     return pred();
 }
+
+// The last state line the director logged (VELMORA_STATE_LOG).
+inline Json last_state(const std::string& path) {
+    std::ifstream f(path);
+    std::string line, last;
+    while (std::getline(f, line))
+        if (!line.empty()) last = line;
+    Json j = Json::parse(last, nullptr, false);
+    return j.is_object() ? j : Json::object();
+}
+
+// One game in a window of its own X server, driven by xdotool.
+struct WindowGame {
+    TempUserDir dir;
+    Xvfb xvfb{dir};
+    std::string log = dir.file("state.jsonl");
+    std::string win;
+    pid_t pid = -1;
+
+    explicit WindowGame(const std::vector<std::string>& args) {
+        if (!xvfb.ok()) return;
+        std::vector<std::string> argv = {VELMORA_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid = spawn(argv,
+                    {"DISPLAY=" + xvfb.display, "SDL_AUDIODRIVER=dummy", "VELMORA_USER_DIR=" + dir.path,
+                     "VELMORA_STATE_LOG=" + log, "PATH=/usr/bin:/bin"},
+                    dir.file("game.txt"));
+        if (pid > 0) win = xvfb.x("timeout 30 xdotool search --sync --name '^VELMORA$' 2>/dev/null | head -1");
+        if (!win.empty()) xvfb.x("xdotool windowfocus --sync " + win);
+    }
+    ~WindowGame() { close(); }
+    // Asks the window to close; the game's exit status (-1 when it had to be killed).
+    int close() {
+        if (pid <= 0) return -1;
+        if (!win.empty()) xvfb.x("python3 " + helper() + " close " + win);
+        const int rc = wait_for(pid, 15.0);
+        pid = -1;
+        return rc;
+    }
+    static std::string helper() { return std::string(VELMORA_SOURCE_DIR) + "/tests/game/x11_window.py"; }
+    Json state() const { return last_state(log); }
+    void key(const std::string& k) { xvfb.x("xdotool key --window " + win + " " + k); }
+    void down(const std::string& k) { xvfb.x("xdotool keydown --window " + win + " " + k); }
+    void up(const std::string& k) { xvfb.x("xdotool keyup --window " + win + " " + k); }
+    // A press held long enough for a fixed tick to see it ("a+b" presses both together).
+    void tap(const std::string& k, int ms = 60) {
+        down(k);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        up(k);
+    }
+    // Presses in a rhythm, timed by one xdotool run so a busy machine does not stretch the gaps.
+    void rhythm(const std::vector<std::string>& keys, double hold, double gap) {
+        std::string cmd = "xdotool";
+        for (const auto& k : keys)
+            cmd += " keydown --window " + win + " " + k + " sleep " + std::to_string(hold) + " keyup --window " + win +
+                   " " + k + " sleep " + std::to_string(gap);
+        xvfb.x(cmd);
+    }
+    void mouse(const std::string& what) { xvfb.x("xdotool " + what); }
+    void at(double x, double y) { mouse("mousemove --window " + win + " " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
+    bool reach(const std::function<bool(const Json&)>& want, const std::string& what, double seconds = 60.0) {
+        const bool ok = eventually([&] { return want(state()); }, seconds);
+        EXPECT_TRUE(ok) << what << "; last state " << state().dump() << "\n" << read_all(dir.file("game.txt"));
+        return ok;
+    }
+    // Enter skips each intro shot once the warm-up is over.
+    bool into_fight() {
+        return eventually(
+            [&] {
+                const Json s = state();
+                if (s.value("screen", "") == "fight" && s.value("stepped", false)) return true;
+                if (s.value("screen", "") == "intro" && !s.value("warming", true)) key("Return");
+                return false;
+            },
+            25.0);
+    }
+    // Saves the window's picture, checks its size and that it is more than a flat fill.
+    void shot(const std::string& name) {
+        const char* keep = std::getenv("VELMORA_SHOT_DIR");
+        const std::string path = (keep && *keep ? std::string(keep) : dir.path) + "/" + name + ".png";
+        const std::string out = xvfb.x("python3 " + helper() + " shot " + win + " " + path);
+        int w = 0, h = 0, colours = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%dx%d colours=%d", &w, &h, &colours), 3) << out;
+        EXPECT_EQ(w, 1280) << name;
+        EXPECT_EQ(h, 720) << name;
+        EXPECT_GT(colours, 40) << name;
+    }
+};
 
 }  // namespace velmora::test
