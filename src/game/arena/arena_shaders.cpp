@@ -170,6 +170,9 @@ float lava_vn(vec2 p) {
     EMISSION = vec3(0.0);
 )";
     s->unshaded = true;
+    return s;
+}
+
 // ---------------------------------------------------------------- waterfall and horizon band
 
 std::shared_ptr<Shader> ArenaShaders::make_fall() {
