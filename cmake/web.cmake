@@ -85,7 +85,10 @@ if(VELMORA_TESTS)
     add_test(NAME Web.PageStartsInChromium
              COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --page ${CMAKE_BINARY_DIR}/page
                      --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
-    set_tests_properties(Web.PageStartsInChromium PROPERTIES TIMEOUT 150)
+    add_test(NAME Web.BrowserPeersCarryBothChannels
+             COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --case rtc --page ${CMAKE_BINARY_DIR}/page
+                     --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
+    set_tests_properties(Web.PageStartsInChromium Web.BrowserPeersCarryBothChannels PROPERTIES TIMEOUT 150)
   endif()
   # Against the native program when the build was told where it is (test.sh does).
   if(VELMORA_NATIVE_EXE)
@@ -127,7 +130,8 @@ add_executable(velmora_page
   ${CMAKE_SOURCE_DIR}/src/main/driver_registry.cpp
   ${CMAKE_SOURCE_DIR}/src/main/driver_options.cpp
   ${CMAKE_SOURCE_DIR}/src/main/driver_duel.cpp
-  ${CMAKE_SOURCE_DIR}/src/main/driver_game.cpp)
+  ${CMAKE_SOURCE_DIR}/src/main/driver_game.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_web_rtc.cpp)
 target_link_libraries(velmora_page PRIVATE velmora_game)
 target_link_options(velmora_page PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
@@ -141,4 +145,5 @@ set_target_properties(velmora_page PROPERTIES OUTPUT_NAME velmora SUFFIX ".js"
 # Our own page beside the program, and the page that plays it in the page test.
 add_custom_command(TARGET velmora_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${VELMORA_PAGE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/page_test.html ${VELMORA_PAGE_DIR}/page_test.html)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/page_test.html ${VELMORA_PAGE_DIR}/page_test.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/rtc_test.html ${VELMORA_PAGE_DIR}/rtc_test.html)
