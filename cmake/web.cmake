@@ -130,7 +130,7 @@ add_executable(velmora_page
   ${CMAKE_SOURCE_DIR}/src/main/driver_registry.cpp
   ${CMAKE_SOURCE_DIR}/src/main/driver_options.cpp
   ${CMAKE_SOURCE_DIR}/src/main/driver_duel.cpp
-  ${CMAKE_SOURCE_DIR}/src/main/driver_game.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_game_web.cpp
   ${CMAKE_SOURCE_DIR}/src/main/driver_web_rtc.cpp)
 target_link_libraries(velmora_page PRIVATE velmora_game)
 target_link_options(velmora_page PRIVATE

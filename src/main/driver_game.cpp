@@ -11,12 +11,10 @@
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
-#include "game/online/online.h"
 #include "game/sound/sfx.h"
 #include "game/views/fighter_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
-#include "platform/app/web_bridge.h"
 #include "platform/input/input.h"
 
 namespace velmora {
@@ -24,10 +22,6 @@ namespace velmora {
 namespace {
 
 int run_game(const std::vector<std::string>& args) {
-#ifdef __EMSCRIPTEN__
-    // The page's canvas is the window. What the page loop needs lives on for the page's lifetime.
-    App& app = *new App(make_html5_backend());
-#else
     // SDL would fall back to an invisible offscreen window: say so instead.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -37,7 +31,6 @@ int run_game(const std::vector<std::string>& args) {
         return 3;
     }
     App app(make_sdl_backend());
-#endif
     AppConfig cfg;
     cfg.window.width = 1280;
     cfg.window.height = 720;
@@ -46,15 +39,10 @@ int run_game(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velmora: the window could not be opened\n");
         return 3;
     }
-#ifdef __EMSCRIPTEN__
-    Input& input = *new Input;
-    GameServices& services = *new GameServices;
-#else
     Input input;
-    GameServices services;
-#endif
     input.attach(app);
     // The real layers; any slot left empty is the director's recording stand-in.
+    GameServices services;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
     services.seals = [] { return std::make_unique<Seals>(); };
@@ -62,17 +50,6 @@ int run_game(const std::vector<std::string>& args) {
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
     services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
-#ifdef __EMSCRIPTEN__
-    // Online rooms through the page's own origin; the page sees the session as window.vlOnline.
-    services.online = [] {
-        auto o = std::make_unique<Online>();
-        WebBridge& page = WebBridge::instance();
-        if (!page.origin().empty()) o->signal_site = page.origin();
-        Online* self = o.get();
-        o->publish = [self](const std::string&) { WebBridge::instance().set_global("vlOnline", self->status_json()); };
-        return o;
-    };
-#endif
     auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     const int code = app.run();

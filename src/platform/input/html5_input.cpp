@@ -79,7 +79,7 @@ void Html5Input::handle(const void* event) {
     switch (ev.kind) {
         case Html5Event::key:
             input_.feed(InputEvent::key(ev.code, ev.down, ev.repeat, Key::default_keycode(ev.code), ev.unicode));
-            if (ev.down && ev.unicode) input_.feed(InputEvent::make_text(std::string(1, static_cast<char>(ev.unicode))));
+            if (ev.down && ev.unicode && text_entry_) input_.feed(InputEvent::make_text(std::string(1, static_cast<char>(ev.unicode))));
             break;
         case Html5Event::mouse_button: {
             MouseButton b = ev.code == 0 ? MouseButton::left : ev.code == 1 ? MouseButton::middle

@@ -23,6 +23,8 @@ public:
     void vibrate(int device, double weak, double strong, double seconds) override;
     bool has_touchscreen() const override;
     double screen_dpi() const override;
+    // Typed characters become text events only while a field takes text, as on desktop.
+    void set_text_entry(bool on) override { text_entry_ = on; }
 
 private:
     int _finger_index(int id, bool create);
@@ -30,6 +32,7 @@ private:
     Input& input_;
     std::map<int, int> pads_;      // browser slot -> device number
     std::map<int, int> fingers_;   // touch identifier -> finger index
+    bool text_entry_ = false;
 };
 
 }  // namespace velmora
