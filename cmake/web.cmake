@@ -15,7 +15,16 @@ foreach(lib nlohmann stb)
     file(CREATE_LINK /usr/include/${lib} ${VELMORA_WEB_INCLUDE}/${lib} SYMBOLIC)
   endif()
 endforeach()
-include_directories(SYSTEM ${VELMORA_WEB_INCLUDE})
+foreach(hdr tiny_gltf.h)
+  if(EXISTS /usr/include/${hdr} AND NOT EXISTS ${VELMORA_WEB_INCLUDE}/${hdr})
+    file(CREATE_LINK /usr/include/${hdr} ${VELMORA_WEB_INCLUDE}/${hdr} SYMBOLIC)
+  endif()
+endforeach()
+# The renderer includes its GL loader's header; on the web the same calls are WebGL2's.
+file(MAKE_DIRECTORY ${VELMORA_WEB_INCLUDE}/epoxy)
+file(WRITE ${VELMORA_WEB_INCLUDE}/epoxy/gl.h
+  "// Build-only stand-in: WebGL2 through emscripten's GLES 3.0 headers.\n#pragma once\n#include <GLES3/gl3.h>\n#include <GLES2/gl2ext.h>\n")
+include_directories(SYSTEM ${VELMORA_WEB_INCLUDE} ${VELMORA_WEB_INCLUDE}/stb)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 file(GLOB SIM_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/sim/*.cpp)
@@ -69,6 +78,18 @@ if(VELMORA_TESTS)
     add_test(NAME Web.${sub}_tests COMMAND ${VELMORA_NODE} --no-experimental-fetch
              $<TARGET_FILE:velmora_${sub}_tests_web>)
   endforeach()
+  # The page in headless Chromium, when it is installed: title and key path pictures in page_shots/.
+  find_program(VELMORA_CHROMIUM chromium)
+  find_program(VELMORA_PYTHON python3)
+  if(VELMORA_CHROMIUM AND VELMORA_PYTHON)
+    add_test(NAME Web.PageStartsInChromium
+             COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --page ${CMAKE_BINARY_DIR}/page
+                     --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
+    add_test(NAME Web.BrowserPeersCarryBothChannels
+             COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --case rtc --page ${CMAKE_BINARY_DIR}/page
+                     --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
+    set_tests_properties(Web.PageStartsInChromium Web.BrowserPeersCarryBothChannels PROPERTIES TIMEOUT 150)
+  endif()
   # Against the native program when the build was told where it is (test.sh does).
   if(VELMORA_NATIVE_EXE)
     add_test(NAME Web.DuelLinesMatchTheNativeBuild
@@ -76,3 +97,53 @@ if(VELMORA_TESTS)
                      -DNATIVE=${VELMORA_NATIVE_EXE} -P ${CMAKE_SOURCE_DIR}/tests/web/duel_same.cmake)
   endif()
 endif()
+
+# ---------------------------------------------------------------- the game in a page
+# The platform layer with its browser backends in place of SDL, EGL, curl and GStreamer: the html5
+# window, WebGL2, input and loop, Web Audio fed by the mixer, fetch, and the browser's storage.
+file(GLOB PLATFORM_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*/*.cpp)
+list(FILTER PLATFORM_SRC EXCLUDE REGEX "/(backend_sdl|input_sdl|audio_device_sdl|http|gl_context)\\.cpp$")
+add_library(velmora_platform STATIC ${PLATFORM_SRC})
+target_include_directories(velmora_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The packaged tree is preloaded at /assets of the page's file system.
+target_compile_definitions(velmora_platform PRIVATE VELMORA_ASSET_DIR="/assets" VELMORA_TREE_DIR="/")
+
+# ENet has no browser form: its two openers answer that no link could be made.
+file(WRITE ${CMAKE_BINARY_DIR}/web_no_enet.cpp [[
+// Build-only: the web build has no ENet, so no ENet link ever opens.
+#include "net/transport_enet.h"
+namespace velmora {
+std::unique_ptr<TransportEnet> TransportEnet::host(uint16_t, const std::string&) { return nullptr; }
+std::unique_ptr<TransportEnet> TransportEnet::join(const std::string&, uint16_t) { return nullptr; }
+}  // namespace velmora
+]])
+file(GLOB_RECURSE GAME_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
+add_library(velmora_game STATIC ${GAME_SRC} ${CMAKE_BINARY_DIR}/web_no_enet.cpp)
+target_include_directories(velmora_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(velmora_game PUBLIC velmora_net velmora_platform velmora_sim)
+target_compile_definitions(velmora_game PRIVATE VELMORA_ASSET_DIR="/assets")
+
+# The page's program: the root entry with the window game (and the headless duel driver).
+set(VELMORA_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+add_executable(velmora_page
+  ${CMAKE_SOURCE_DIR}/src/main/main.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_registry.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_options.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_duel.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_game_web.cpp
+  ${CMAKE_SOURCE_DIR}/src/main/driver_web_rtc.cpp)
+target_link_libraries(velmora_page PRIVATE velmora_game)
+target_link_options(velmora_page PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,ENV]
+  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets --exclude-file=*.md)
+set_property(TARGET velmora_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_target_properties(velmora_page PROPERTIES OUTPUT_NAME velmora SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
+# Our own page beside the program, and the page that plays it in the page test.
+add_custom_command(TARGET velmora_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${VELMORA_PAGE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/page_test.html ${VELMORA_PAGE_DIR}/page_test.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/rtc_test.html ${VELMORA_PAGE_DIR}/rtc_test.html)

@@ -4,7 +4,7 @@ VELMORA_PACKAGES="cmake make g++ pkg-config ccache libgtest-dev libgmock-dev lib
 libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev libtinygltf-dev nlohmann-json3-dev libenet-dev \
 libcurl4-openssl-dev libgstreamer-plugins-bad1.0-dev gstreamer1.0-plugins-bad gstreamer1.0-nice libnice-dev \
 redis-server python3 xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core espeak-ng \
-emscripten nodejs googletest"
+emscripten nodejs googletest chromium"
 
 velmora_install_deps() {
   local missing=""

@@ -24,8 +24,12 @@ Settings::Display Settings::display_of(const Game& game) {
     if (game.app) {
         Backend& b = game.app->backend();
         // SDL's offscreen driver has a window in name only: no display stands behind it.
+#ifdef __EMSCRIPTEN__
+        d.headless = !b.has_window();   // the web build has no SDL
+#else
         auto* sdl = dynamic_cast<const BackendSdl*>(&b);
         d.headless = !b.has_window() || (sdl && std::string(sdl->video_driver()) == "offscreen");
+#endif
         const Size2i size = b.drawable_size();
         d.window_w = size.w;
         d.window_h = size.h;

@@ -7,6 +7,10 @@
 
 #include "platform/render/render.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace velmora {
 
 double ease(Ease e, double t) {
@@ -35,7 +39,11 @@ App::~App() {
 }
 
 bool App::start(const AppConfig& cfg) {
+#ifdef __EMSCRIPTEN__
+    if (!backend_) backend_ = cfg.headless ? make_headless_backend() : make_html5_backend();
+#else
     if (!backend_) backend_ = cfg.headless ? make_headless_backend() : make_sdl_backend();
+#endif
     if (!backend_->open(cfg.window)) {
         if (cfg.headless) return false;
         // No video at all: carry on headless so drivers still run.
@@ -56,6 +64,20 @@ bool App::start(const AppConfig& cfg) {
 
 int App::run() {
     if (!backend_) return 1;
+#ifdef __EMSCRIPTEN__
+    // The page's loop is the browser's animation frame: this never returns, and the app (kept where
+    // it is) steps once per frame until it quits.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            App& app = *static_cast<App*>(self);
+            double t = app.backend_->now();
+            double dt = app.last_ < 0 ? TICK : t - app.last_;
+            app.last_ = t;
+            app.step(std::clamp(dt, 0.0, 0.25));
+            if (app.quit_) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#endif
     while (!quit_) {
         double t = backend_->now();
         double dt = last_ < 0 ? TICK : t - last_;

@@ -56,5 +56,7 @@ public:
 std::unique_ptr<Backend> make_sdl_backend();
 // No window, no devices; the caller drives the clock. With `gl`, an EGL surfaceless context renders offscreen.
 std::unique_ptr<Backend> make_headless_backend();
+// The web page's canvas with a WebGL2 context (backend_html5.h); null outside the web build.
+std::unique_ptr<Backend> make_html5_backend();
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/io/json.h"
 
@@ -25,8 +27,12 @@ public:
     // JSON text, so nothing from outside ever becomes page script. False when there is no page.
     virtual bool set_global(std::string_view name, const Json& value) = 0;
 
-    // Whether a page query holds a flag ("prof") or a key=value pair ("online_auto=1").
+    // Whether the page's query holds a key ("prof", with any value or none) or exactly a key=value
+    // pair ("online_auto=1"); keys and values are compared whole, after form decoding.
     bool query_has(std::string_view flag) const;
+    static bool query_has_in(std::string_view query, std::string_view flag);
+    // A query ("a=1&b", with or without its "?") as decoded key/value pairs in order.
+    static std::vector<std::pair<std::string, std::string>> parse_query(std::string_view query);
     // The identifiers accepted by set_global.
     static bool valid_global_name(std::string_view name);
 

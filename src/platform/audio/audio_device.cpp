@@ -5,7 +5,11 @@
 #include <string>
 
 #include "platform/audio/audio_device_null.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/web_audio_device.h"
+#else
 #include "platform/audio/audio_device_sdl.h"
+#endif
 #include "platform/io/files.h"
 
 namespace velmora {
@@ -33,8 +37,13 @@ bool sound_output_possible() {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open_default(int rate, Render render) {
+#ifdef __EMSCRIPTEN__
+    auto web = std::make_unique<WebAudioDevice>();
+    if (web->open(rate, render)) return web;
+#else
     auto sdl = std::make_unique<AudioDeviceSdl>();
     if (sound_output_possible() && sdl->open(rate, render)) return sdl;
+#endif
     auto null = std::make_unique<AudioDeviceNull>();
     null->open(rate, std::move(render));
     return null;

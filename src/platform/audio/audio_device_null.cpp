@@ -11,6 +11,10 @@ bool AudioDeviceNull::open(int rate, Render render) {
     rate_ = rate > 0 ? rate : 48000;
     render_ = std::move(render);
     run_ = true;
+#ifdef __EMSCRIPTEN__
+    // No threads in the web build: the mix is simply never pulled.
+    return true;
+#endif
     thread_ = std::thread([this] {
         constexpr int BLOCK = 512;
         std::vector<float> buf(BLOCK * 2);

@@ -146,6 +146,9 @@ Mixer::Mixer(MixerConfig config) : config_(config) {
     voices_.resize(static_cast<std::size_t>(n));
     buses_.push_back(Bus{"Master", "", 0.0, false, -1.0f});
     for (float& g : bus_gains_) g = 1.0f;
+#ifdef __EMSCRIPTEN__
+    config_.threaded_decoding = false;   // no threads in the web build: streams decode as they are pulled
+#endif
     if (config_.threaded_decoding) worker_ = std::thread([this] { _worker(); });
 }
 

@@ -7,14 +7,27 @@
 
 #include "platform/app/app.h"
 #include "platform/input/input_headless.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/input/html5_input.h"
+#else
 #include "platform/input/input_sdl.h"
+#endif
 
 namespace velmora {
+
+// The device layer of this build's window backend.
+#ifdef __EMSCRIPTEN__
+using NativeInput = Html5Input;
+static constexpr const char* NATIVE_BACKEND = "html5";
+#else
+using NativeInput = InputSdl;
+static constexpr const char* NATIVE_BACKEND = "sdl";
+#endif
 
 // Plugs the input into the loop: native events to the SDL layer, frame counting at each frame's end.
 class Input::Hook final : public AppHook {
 public:
-    Hook(Input& input, InputSdl* sdl) : input_(input), sdl_(sdl) {}
+    Hook(Input& input, NativeInput* sdl) : input_(input), sdl_(sdl) {}
     void on_native_event(const void* event) override {
         if (sdl_) sdl_->handle(event);
     }
@@ -22,7 +35,7 @@ public:
 
 private:
     Input& input_;
-    InputSdl* sdl_;
+    NativeInput* sdl_;
 };
 
 Input::Input() { actions_.add_standard_menu_actions(); }
@@ -35,9 +48,9 @@ Input::~Input() {
 
 void Input::attach(App& app) {
     detach();
-    InputSdl* sdl = nullptr;
-    if (std::strcmp(app.backend().name(), "sdl") == 0) {
-        auto s = std::make_unique<InputSdl>(*this);
+    NativeInput* sdl = nullptr;
+    if (std::strcmp(app.backend().name(), NATIVE_BACKEND) == 0) {
+        auto s = std::make_unique<NativeInput>(*this);
         sdl = s.get();
         owned_backend_ = std::move(s);
     } else {

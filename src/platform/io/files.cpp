@@ -1,5 +1,6 @@
 // Files: per-user folder, atomic writes, keeping damaged files aside, and the packaged asset tree.
 #include "platform/io/files.h"
+#include "platform/io/web_store.h"
 
 #include <algorithm>
 #include <atomic>
@@ -193,6 +194,7 @@ bool Files::write_atomic(const std::string& path, std::string_view data) {
         return false;
     }
     fsync_dir(parent_of(path));
+    WebStore::persist();
     return true;
 }
 

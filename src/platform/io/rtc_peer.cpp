@@ -274,7 +274,7 @@ std::unique_ptr<RtcPeer> RtcPeer::create(const Options& opt, std::string* why) {
 
 }  // namespace velmora
 
-#else
+#elif !defined(__EMSCRIPTEN__)   // the web build's peer is the browser's (web_rtc_peer.cpp)
 
 namespace velmora {
 

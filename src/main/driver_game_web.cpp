@@ -1,0 +1,69 @@
+// Driver "game" of the web build: the game in the page's canvas. The page's loop is the browser's
+// animation frame, so App::run never returns and what the loop needs lives for the page's lifetime.
+#ifdef __EMSCRIPTEN__
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/arena/arena_layers.h"
+#include "game/arena/seals.h"
+#include "game/arena/vfx.h"
+#include "game/director/game.h"
+#include "game/hud/hud.h"
+#include "game/hud/scrolls.h"
+#include "game/online/online.h"
+#include "game/sound/sfx.h"
+#include "game/views/fighter_view.h"
+#include "main/driver_registry.h"
+#include "platform/app/app.h"
+#include "platform/app/web_bridge.h"
+#include "platform/input/input.h"
+
+namespace velmora {
+
+namespace {
+
+int run_game(const std::vector<std::string>& args) {
+    App& app = *new App(make_html5_backend());
+    AppConfig cfg;
+    cfg.window.width = 1280;
+    cfg.window.height = 720;
+    cfg.window.title = "VELMORA";
+    if (!app.start(cfg)) {
+        std::fprintf(stderr, "velmora: the page's canvas could not be opened\n");
+        return 3;
+    }
+    Input& input = *new Input;
+    input.attach(app);
+    GameServices& services = *new GameServices;
+    ArenaLayers::use(services, app);
+    services.hud = [] { return std::make_unique<Hud>(); };
+    services.seals = [] { return std::make_unique<Seals>(); };
+    services.scrolls = std::make_shared<ScrollsContent>();
+    services.sfx = [&app] { return std::make_unique<Sfx>(app); };
+    services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    services.vfx = [&app] { return std::make_unique<Vfx>(app); };
+    // Online rooms through the page's own origin; the page sees the session as window.vlOnline, set
+    // from its JSON status and never from pasted text.
+    services.online = [] {
+        auto o = std::make_unique<Online>();
+        WebBridge& page = WebBridge::instance();
+        if (!page.origin().empty()) o->signal_site = page.origin();
+        Online* self = o.get();
+        o->publish = [self](const std::string&) { WebBridge::instance().set_global("vlOnline", self->status_json()); };
+        return o;
+    };
+    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
+    game->start(args);
+    return app.run();
+}
+
+}  // namespace
+
+VELMORA_DRIVER("game", run_game);
+
+}  // namespace velmora
+
+#endif
