@@ -502,6 +502,10 @@ TEST(Rollback, ChecksumsAreExchangedAndCompared) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(a.desyncs, 2);
     EXPECT_EQ(a.desync_frame, 30);
+#ifndef __EMSCRIPTEN__  // the web build's standard error cannot be captured from inside
     EXPECT_EQ(said.rfind("net/rollback: checksum mismatch at frame 30", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+#else
+    (void)said;
+#endif
 }
