@@ -13,9 +13,10 @@
 #include "game/director/game.h"
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
+#include "game/hud/touch.h"
 #include "game/online/online.h"
 #include "game/sound/sfx.h"
-#include "game/views/fighter_view.h"
+#include "game/views/model_view.h"
 #include "main/driver_registry.h"
 #include "platform/app/app.h"
 #include "platform/app/web_bridge.h"
@@ -40,10 +41,14 @@ int run_game(const std::vector<std::string>& args) {
     GameServices& services = *new GameServices;
     ArenaLayers::use(services, app);
     services.hud = [] { return std::make_unique<Hud>(); };
+    services.touch = [] { return std::make_unique<Touch>(); };
     services.seals = [] { return std::make_unique<Seals>(); };
     services.scrolls = std::make_shared<ScrollsContent>();
     services.sfx = [&app] { return std::make_unique<Sfx>(app); };
-    services.view = [](const std::string&) { return std::make_unique<FighterView>(); };
+    // A fighter with a model file shows it; --greybox keeps the procedural bodies.
+    // (the page outlives this call, so the director's slot lives on the heap like the rest).
+    Game*& game = *new Game*(nullptr);
+    services.view = [&game](const std::string& fid) { return ModelView::make(fid, game && game->greybox); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
     // Online rooms through the page's own origin; the page sees the session as window.vlOnline, set
     // from its JSON status and never from pasted text.
@@ -55,7 +60,7 @@ int run_game(const std::vector<std::string>& args) {
         o->publish = [self](const std::string&) { WebBridge::instance().set_global("vlOnline", self->status_json()); };
         return o;
     };
-    auto* game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
+    game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
     game->start(args);
     return app.run();
 }
