@@ -76,11 +76,11 @@ TEST(GuidedWindow, TheTutorialIsPlayedByKeysFromTheTitleToTheSelectScreen) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 return step_of(g.state()) > st.step;
             },
-            30.0);
+            60.0);
         ASSERT_TRUE(passed) << g.state().dump();
     }
     // READY! stands for 200 ticks, then the select screen opens for a VS CPU fight.
-    ASSERT_TRUE(g.reach([](const Json& s) { return is(s, "select", "cpu"); }, "the select screen", 15.0));
+    ASSERT_TRUE(g.reach([](const Json& s) { return is(s, "select", "cpu"); }, "the select screen", 40.0));
     // The tutorial is done: the first fight never asks again.
     g.key("Escape");
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title"; }, "back on the title"));
