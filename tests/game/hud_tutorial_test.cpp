@@ -74,6 +74,28 @@ TEST_F(HudBoxes, TutorialStepShowsItsHeadingStripAndLitControls) {
     EXPECT_FALSE(lit_cap());
 }
 
+// The keyboard panel's eight keys stay inside the tutorial's 340 x 220 corner (900..1240, 420..640):
+// drawn in one column they ran off the canvas, over the other side's chi bar.
+TEST_F(HudBoxes, TutorialKeyboardPanelKeepsEveryKeyInsideItsCorner) {
+    g().start_tutorial();
+    g().tut_step = 8;
+    paint();
+    for (const char* name : {"LIGHT", "MEDIUM", "HEAVY", "SPECIAL", "STANCE", "TAG", "ASSIST", "GRAPPLE"}) {
+        const DrawCall* t = rec.find_text(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_GE(t->r.x, 900.f) << name;
+        EXPECT_LE(t->r.x + t->r.w, 1240.f) << name;
+        EXPECT_GE(t->r.y - t->r.h, 420.f) << name;
+        EXPECT_LE(t->r.y, 640.f) << name;
+    }
+    for (const auto& c : rec.calls()) {
+        const bool cap = c.kind == K::rect && c.r.w <= 40.f && c.r.x >= 900.f && c.r.y >= 420.f;
+        if (cap) {
+            EXPECT_LE(c.r.y + c.r.h, 640.f) << "a key cap";
+        }
+    }
+}
+
 TEST_F(HudBoxes, TrialsBoxMarksClearedCurrentAndOpenRows) {
     g().start_trials("kapi");
     g().trials.resize(3);
