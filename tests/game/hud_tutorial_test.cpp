@@ -96,6 +96,32 @@ TEST_F(HudBoxes, TutorialKeyboardPanelKeepsEveryKeyInsideItsCorner) {
     }
 }
 
+// The side callouts that these modes raise stand below their box, not under it.
+TEST_F(HudBoxes, SideCalloutsStandBelowTheTutorialAndTrialsBoxes) {
+    struct Case {
+        const char* mode;
+        const char* text;
+        float box_bottom;
+    };
+    for (const Case& k : {Case{"tutorial", "NICE!", 128.f + 128.f}, Case{"trials", "TRIAL CLEAR!", 0.f}}) {
+        SCOPED_TRACE(k.mode);
+        float bottom = k.box_bottom;
+        if (std::string(k.mode) == "tutorial") {
+            g().start_tutorial();
+        } else {
+            g().start_trials("kapi");
+            bottom = 118.f + 66.f + 28.f * float(g().trials.size());
+        }
+        g().callouts.clear();
+        g()._say(k.text, 0, 1.0, "tut");
+        paint();
+        const DrawCall* t = rec.find_text(k.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->r.y - t->r.h, bottom) << "the callout's top below the box";
+        EXPECT_LT(t->r.y, 720.f - 60.f) << "and above the chi gauges";
+    }
+}
+
 TEST_F(HudBoxes, TrialsBoxMarksClearedCurrentAndOpenRows) {
     g().start_trials("kapi");
     g().trials.resize(3);
