@@ -27,7 +27,7 @@ Game& fighting(DirectorRig& rig, std::vector<std::string> t0, std::vector<std::s
                const std::vector<std::string>& args = {}) {
     Game& g = rig.start(args);
     g.start_match(t0, t1, mode);
-    g.screen = "fight";   // the intro shots are not built yet: the fight starts at once
+    g.screen = "fight";   // past the intro shots: these tests are about the fight itself
     return g;
 }
 

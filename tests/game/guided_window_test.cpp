@@ -1,9 +1,11 @@
 // Played as a new player would, in the real window under Xvfb: the tutorial by keys from the title to
-// the select screen; a VS CPU fight walked and fought with mouse presses on the touch controls; and a
-// training and a trials fight. Each run is followed through the director's state log and leaves its
-// pictures in VELMORA_SHOT_DIR when that names a folder. Skipped without Xvfb or xdotool.
+// the select screen; a VS CPU fight walked and fought with mouse presses on the touch controls; a
+// training and a trials fight; and the touch layout editor opened from SETTINGS. Each run is followed
+// through the director's state log and leaves its pictures in VELMORA_SHOT_DIR when that names a folder.
+// Skipped without Xvfb or xdotool.
 #include <gtest/gtest.h>
 
+#include "platform/io/config_file.h"
 #include "platform/io/image.h"
 #include "platform/io/json.h"
 #include "xvfb_fixture.h"
@@ -172,4 +174,56 @@ TEST(GuidedWindow, TrainingAndTrialsFightsShowTheirLines) {
                         "the trials fight"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     g.shot("trials_box");
+}
+
+// From the title's SETTINGS, the TOUCH CONTROLS LAYOUT row opens the editor; a mouse drag moves a
+// button and DONE saves it and comes back to that row; RESET then DONE saves the default layout.
+TEST(GuidedWindow, TheLayoutEditorOpensFromSettingsAndSavesOnDone) {
+    if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
+    WindowGame g({});
+    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    auto saved = [&] {
+        ConfigFile c;
+        c.load(g.dir.file("settings.cfg"));
+        return c;
+    };
+    auto on_touch_row = [](const Json& s) {
+        return s.value("overlay", "") == "settings" && s.value("overlay_i", -1) == 12;
+    };
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
+    for (int i = 0; i < 12; ++i) g.key("Down");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("menu_i", -1) == 12; }, "SETTINGS"));
+    g.key("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("overlay", "") == "settings"; }, "the settings"));
+    for (int i = 0; i < 12; ++i) g.key("Down");
+    ASSERT_TRUE(g.reach(on_touch_row, "the TOUCH CONTROLS LAYOUT row"));
+    g.key("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("overlay", "") == "touch_layout"; }, "the editor"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));   // the layer shows on the next frame
+
+    // Drag L (its default centre on 1280x720) up and left, then DONE (the last tool box).
+    g.at(879, 618);
+    g.mouse("mousedown 1");
+    for (int k = 1; k <= 5; ++k) g.at(879 - 40 * k, 618 - 30 * k);
+    g.mouse("mouseup 1");
+    g.shot("touch_layout");
+    g.at(994, 115);
+    g.mouse("click 1");
+    ASSERT_TRUE(g.reach(on_touch_row, "back on the TOUCH CONTROLS LAYOUT row"));
+    const Json moved = saved().get_map("touch", "layout");
+    ASSERT_TRUE(moved.contains("lp")) << read_all(g.dir.file("settings.cfg"));
+    EXPECT_NEAR(moved["lp"][0].get<double>(), 679.0 / 1280.0, 0.02);
+    EXPECT_NEAR(moved["lp"][1].get<double>(), 468.0 / 720.0, 0.02);
+
+    // Reopened by the keys, RESET then DONE: every control back at its default place, saved.
+    g.key("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("overlay", "") == "touch_layout"; }, "the editor again"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    g.at(876, 115);
+    g.mouse("click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    g.at(994, 115);
+    g.mouse("click 1");
+    ASSERT_TRUE(g.reach(on_touch_row, "back on the row after RESET"));
+    EXPECT_TRUE(saved().get_map("touch", "layout").empty()) << read_all(g.dir.file("settings.cfg"));
 }

@@ -74,6 +74,54 @@ TEST_F(HudBoxes, TutorialStepShowsItsHeadingStripAndLitControls) {
     EXPECT_FALSE(lit_cap());
 }
 
+// The keyboard panel's eight keys stay inside the tutorial's 340 x 220 corner (900..1240, 420..640):
+// drawn in one column they ran off the canvas, over the other side's chi bar.
+TEST_F(HudBoxes, TutorialKeyboardPanelKeepsEveryKeyInsideItsCorner) {
+    g().start_tutorial();
+    g().tut_step = 8;
+    paint();
+    for (const char* name : {"LIGHT", "MEDIUM", "HEAVY", "SPECIAL", "STANCE", "TAG", "ASSIST", "GRAPPLE"}) {
+        const DrawCall* t = rec.find_text(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_GE(t->r.x, 900.f) << name;
+        EXPECT_LE(t->r.x + t->r.w, 1240.f) << name;
+        EXPECT_GE(t->r.y - t->r.h, 420.f) << name;
+        EXPECT_LE(t->r.y, 640.f) << name;
+    }
+    for (const auto& c : rec.calls()) {
+        const bool cap = c.kind == K::rect && c.r.w <= 40.f && c.r.x >= 900.f && c.r.y >= 420.f;
+        if (cap) {
+            EXPECT_LE(c.r.y + c.r.h, 640.f) << "a key cap";
+        }
+    }
+}
+
+// The side callouts that these modes raise stand below their box, not under it.
+TEST_F(HudBoxes, SideCalloutsStandBelowTheTutorialAndTrialsBoxes) {
+    struct Case {
+        const char* mode;
+        const char* text;
+        float box_bottom;
+    };
+    for (const Case& k : {Case{"tutorial", "NICE!", 128.f + 128.f}, Case{"trials", "TRIAL CLEAR!", 0.f}}) {
+        SCOPED_TRACE(k.mode);
+        float bottom = k.box_bottom;
+        if (std::string(k.mode) == "tutorial") {
+            g().start_tutorial();
+        } else {
+            g().start_trials("kapi");
+            bottom = 118.f + 66.f + 28.f * float(g().trials.size());
+        }
+        g().callouts.clear();
+        g()._say(k.text, 0, 1.0, "tut");
+        paint();
+        const DrawCall* t = rec.find_text(k.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->r.y - t->r.h, bottom) << "the callout's top below the box";
+        EXPECT_LT(t->r.y, 720.f - 60.f) << "and above the chi gauges";
+    }
+}
+
 TEST_F(HudBoxes, TrialsBoxMarksClearedCurrentAndOpenRows) {
     g().start_trials("kapi");
     g().trials.resize(3);

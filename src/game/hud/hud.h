@@ -147,6 +147,8 @@ private:
     // The guided modes' boxes (hud_tutorial.cpp) and the touch layout editor's backdrop (touch_hud.cpp).
     void _tutorial();
     void _trials();
+    // The tutorial or trials box standing over the fight on this frame (h 0 when none).
+    Rect2 _mode_box(Vec2 vs) const;
     void _touch_layout();
 
     // The ONLINE VERSUS lobby and the online fights' status lines (hud_online.cpp).

@@ -50,10 +50,16 @@ void Hud::_pad_panel(Rect2 r, int player, const std::vector<std::string>& lit) {
         _txt({r.x, ty}, strf("KEYBOARD (P%d)", player + 1), 22.f, GOLD, HAlign::Center, r.w);
         _txt({r.x, ty + 34.f}, strf("%s  move / jump / crouch \u00B7 away = block", player == 0 ? "W A S D" : "ARROWS"),
              16.f, GREY, HAlign::Center, r.w);
-        const float x = r.x + std::max(20.f, 0.5f * r.w - 110.f);
-        for (size_t i = 0; i < Controls::BINDABLE.size(); ++i) {
+        // One column when the eight rows fit r; in a short area (the tutorial's corner) two columns
+        // of four, so the last keys are not drawn off the canvas over the other side's chi bar.
+        const size_t n = Controls::BINDABLE.size();
+        const bool two = ty + 76.f + 34.f * float(n - 1) + 14.f > r.y + r.h;
+        const size_t per = two ? (n + 1) / 2 : n;
+        for (size_t i = 0; i < n; ++i) {
             const char* a = Controls::BINDABLE[i];
-            const float y = ty + 76.f + 34.f * float(i);
+            const size_t col = i / per, row = i % per;
+            const float x = two ? r.x + 10.f + 0.5f * r.w * float(col) : r.x + std::max(20.f, 0.5f * r.w - 110.f);
+            const float y = ty + 76.f + 34.f * float(row);
             const bool on = std::find(lit.begin(), lit.end(), game->control_for(player, a)) != lit.end();
             const float w = PadUi::glyph(*cv, font, {x + 30.f, y}, 28.f, "keyboard", "", game->key_for(player, a), on,
                                          game->input);

@@ -285,12 +285,16 @@ void Hud::_weapon_chip(const Fighter& f, int side, float x, float w, float y) {
 void Hud::_callouts(Vec2 vs) {
     HudCanvas* cv = canvas();
     int row = 0;
+    // The tutorial and trials boxes are painted over the top middle, where the side callouts stand:
+    // those ("NICE!", "TRIAL CLEAR!", combo names) move below the box, with the hint line under it.
+    float side_top = 0.3f * vs.y;
+    if (const Rect2 box = _mode_box(vs); box.h > 0.f) side_top = std::max(side_top, box.y + box.h + 54.f);
     for (const Callout& c : game->callouts) {
         const double a = std::clamp(c.t / 0.25, 0.0, 1.0);
         const float cx = c.side == 0 ? vs.x * 0.25f : c.side == 1 ? vs.x * 0.75f : vs.x * 0.5f;
         const bool centre = c.side != 0 && c.side != 1;
         const float size = centre ? 56.f : 30.f;
-        const float y = centre ? 0.42f * vs.y : 0.3f * vs.y + 34.f * float(row);
+        const float y = centre ? 0.42f * vs.y : side_top + 34.f * float(row);
         _txt({cx - 300.f, y}, c.text, size, alpha(CALLOUT, a), HAlign::Center, 600.f);
         if (!c.sub.empty()) {
             ++row;

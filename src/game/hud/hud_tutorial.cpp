@@ -23,6 +23,14 @@ constexpr Color DONE_GREEN{0.6f, 1.0f, 0.6f, 1.f};
 
 }  // namespace
 
+Rect2 Hud::_mode_box(Vec2 vs) const {
+    if (!game || game->screen != "fight") return {};
+    if (game->mode == "tutorial") return {vs.x * 0.22f, 128.f, vs.x * 0.56f, 128.f};
+    if (game->mode == "trials" && !game->trials.empty())
+        return {vs.x * 0.22f, 118.f, vs.x * 0.56f, 66.f + 28.f * float(game->trials.size())};
+    return {};
+}
+
 void Hud::_tutorial() {
     HudCanvas* cv = canvas();
     if (!cv || !game) return;
@@ -30,7 +38,7 @@ void Hud::_tutorial() {
     const int64_t n = static_cast<int64_t>(Game::TUT.size());
     const TutStep& step = Game::TUT[static_cast<size_t>(std::clamp<int64_t>(game->tut_step, 0, n - 1))];
     const int64_t shown = std::clamp<int64_t>(game->tut_step, 0, n - 1) + 1;
-    const Rect2 box{vs.x * 0.22f, 128.f, vs.x * 0.56f, 128.f};
+    const Rect2 box{vs.x * 0.22f, 128.f, vs.x * 0.56f, 128.f};   // as _mode_box
     cv->rect(box, BOX);
     cv->frame(box, GOLD, 2.f);
     _txt({box.x, box.y + 30.f},
@@ -57,7 +65,7 @@ void Hud::_trials() {
     if (trials.empty()) return;
     const Vec2 vs = cv->size();
     const size_t n = trials.size();
-    const Rect2 box{vs.x * 0.22f, 118.f, vs.x * 0.56f, 66.f + 28.f * float(n)};
+    const Rect2 box{vs.x * 0.22f, 118.f, vs.x * 0.56f, 66.f + 28.f * float(n)};   // as _mode_box
     cv->rect(box, BOX);
     cv->frame(box, GOLD, 2.f);
     std::string who;
