@@ -30,7 +30,7 @@ TEST(MenuWindow, KeysLeadFromTheTitleIntoAVsCpuFightAndBack) {
     Xvfb xvfb(dir);
     ASSERT_TRUE(xvfb.ok()) << read_all(dir.file("xvfb.txt"));
     const std::string log = dir.file("state.jsonl");
-    const pid_t game = spawn({VELMORA_EXE},
+    const pid_t game = spawn({VELMORA_EXE, "--quality=1"},  // the flow is tested, not multisampling
                              {"DISPLAY=" + xvfb.display, "SDL_AUDIODRIVER=dummy", "VELMORA_USER_DIR=" + dir.path,
                               "VELMORA_STATE_LOG=" + log, "PATH=/usr/bin:/bin"},
                              dir.file("game.txt"));
