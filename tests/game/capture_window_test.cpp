@@ -30,7 +30,8 @@ CaptureRun capture(const TempUserDir& dir, const Xvfb* xvfb, const std::string& 
                                     "VELMORA_ASSET_DIR=" + tree + "/assets", "PATH=/usr/bin:/bin"};
     if (xvfb) env.push_back("DISPLAY=" + xvfb->display);
     const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = spawn({VELMORA_EXE, arg}, env, dir.file("out.txt"));
+    const pid_t pid = spawn({VELMORA_EXE, arg, "--quality=1"}, env,  // single-sampled: the flow is tested
+                           dir.file("out.txt"));
     CaptureRun r;
     if (pid <= 0) return r;
     r.rc = wait_for(pid, limit);

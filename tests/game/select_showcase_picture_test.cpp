@@ -31,7 +31,7 @@ struct ShowcaseRig {
         s.view = [](const std::string&) { return std::make_unique<FighterView>(); };
         game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, s)));
         game->test_mode = true;
-        game->start({});
+        game->start({"--quality=1"});  // single-sampled: the picture is compared, not the edges
         ok = true;
     }
     ~ShowcaseRig() {

@@ -147,7 +147,8 @@ struct WindowGame {
 
     explicit WindowGame(const std::vector<std::string>& args) {
         if (!xvfb.ok()) return;
-        std::vector<std::string> argv = {VELMORA_EXE};
+        // Quality pinned at 1: these runs test the flow, and multisampling would halve their frame rate.
+        std::vector<std::string> argv = {VELMORA_EXE, "--quality=1"};
         argv.insert(argv.end(), args.begin(), args.end());
         pid = spawn(argv,
                     {"DISPLAY=" + xvfb.display, "SDL_AUDIODRIVER=dummy", "VELMORA_USER_DIR=" + dir.path,

@@ -259,6 +259,26 @@ TEST_F(RenderFixture, EveryOmniLightThatReachesAnObjectLightsIt) {
     EXPECT_LT(steep, linear * 0.6f);
 }
 
+// Lamps are chosen by the distance to a draw's world box, turned with the draw: a long strip turned
+// a quarter round still takes the lamp at its far end.
+TEST_F(RenderFixture, OmniLightsReachTheBoxOfATurnedDraw) {
+    cam->position = {0, 12, 0.01f};
+    cam->look_at({0, 0, 0});
+    auto floor = mat({0.8f, 0.8f, 0.8f});
+    floor->roughness = 1.f;
+    // 16 m long along z, turned a quarter round: it runs along x.
+    auto* strip = put(Mesh::plane({1, 16}), floor, {0, 0, 0});
+    strip->rotation = Quat::axis_angle({0, 1, 0}, 1.5707964f);
+    auto* o = app->scene().root()->add<OmniLight>("omni");
+    o->color = {1, 0, 0};
+    o->energy = 2.f;
+    o->range = 1.2f;
+    o->position = {7.f, 0.3f, 0};
+    Image img = frame();
+    EXPECT_GT(probe(img, {7.f, 0, 0}).r, 0.3f) << "the far end of the turned strip is lit";
+    EXPECT_LT(luma(probe(img, {-7.f, 0, 0})), 0.05f) << "and its other end is not";
+}
+
 // Glow is added only over the tiles it reaches: near a bright object the glow shows on both sides of a
 // tile border without a seam, and far from it the picture is the one without glow.
 TEST_F(RenderFixture, GlowSpreadsAcrossTileBordersAndLeavesTheRestAlone) {

@@ -202,6 +202,7 @@ void Stage::_clear() {
     sun_ = nullptr;
     _batches.clear();
     _batch_index.clear();
+    _light_cell = 0.f;
     _sway.clear();
     _gust_mats.clear();
     _water_mats.clear();
@@ -360,7 +361,12 @@ void Stage::_add(const std::shared_ptr<Mesh>& mesh, const Mat4& xf, const Materi
     const float near = d.length();
     auto* st = dynamic_cast<StandardMaterial*>(mat.get());
     const bool far = st && st->normal_enabled && st->normal_texture && near > FAR_DETAIL_M;
-    const auto key = std::make_tuple(static_cast<const Material*>(mat.get()), cast, far);
+    int cx = 0, cz = 0;
+    if (_light_cell > 0.f) {
+        cx = int(std::floor((lo.x + hi.x) * 0.5f / _light_cell));
+        cz = int(std::floor((lo.z + hi.z) * 0.5f / _light_cell));
+    }
+    const auto key = std::make_tuple(static_cast<const Material*>(mat.get()), cast, far, cx, cz);
     auto it = _batch_index.find(key);
     size_t i;
     if (it == _batch_index.end()) {

@@ -92,7 +92,11 @@ public:
         bool far = false;
     };
     std::vector<Batch> _batches;                    // in order of creation
-    std::map<std::tuple<const Material*, bool, bool>, size_t> _batch_index;
+    std::map<std::tuple<const Material*, bool, bool, int, int>, size_t> _batch_index;
+    // Where lamps light only their own stretch of an arena, static batches are split into square cells
+    // of this many metres (by each piece's centre), so the renderer hands a cell only the lamps that
+    // reach its bounds; 0 keeps one batch per material.
+    float _light_cell = 0.f;
 
     struct TexEntry {
         std::shared_ptr<Texture> tex;   // null: absent (a failed load is cached too)

@@ -30,6 +30,7 @@ MeshInstance* Stage::_lava(Vec3 c, Vec2 size) {
 }
 
 void Stage::_st_flame_mountain() {
+    _light_cell = 6.f;  // the lava lamps light their own stretch of the ledge
     // 1. The dusk sky, red fog thickest low down, and an orange sun whose energy pulses (step 16).
     _sky("qwantani_dusk_2_puresky", 0.9, 0, 0.7);
     _fog({0.55f, 0.16f, 0.07f, 1}, 0.026, 0.55, 0.05, 2.0);

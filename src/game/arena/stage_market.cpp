@@ -33,6 +33,7 @@ void Stage::_stall(Vec3 p, Color canopy, const MaterialPtr& plank, const Materia
 }
 
 void Stage::_st_lantern_market() {
+    _light_cell = 6.f;  // the street lamps light their own stretch of the street
     // 1. A night sky, blue haze and cold moonlight.
     _sky("qwantani_night_puresky", 0.7, 0, 0.55);
     _fog({0.1f, 0.1f, 0.2f, 1}, 0.018, 0.2);

@@ -145,8 +145,18 @@ struct DrawItem {
     bool mirrored = false;  // a negative scale turns the winding round
     Vec3 center;
     float radius = 0;
+    Vec3 half;  // half extent of the world-space box round `center`
     float depth = 0;
 };
+
+// How far a point lies from an item's bounds: its box when the geometry stays in it, else its sphere.
+static float reach_distance(const DrawItem& it, Vec3 p) {
+    if (!it.cullable) return std::max((p - it.center).length() - it.radius, 0.f);
+    Vec3 d = p - it.center;
+    Vec3 out{std::max(std::fabs(d.x) - it.half.x, 0.f), std::max(std::fabs(d.y) - it.half.y, 0.f),
+             std::max(std::fabs(d.z) - it.half.z, 0.f)};
+    return out.length();
+}
 
 // One material pass of one item in a sorted list; `order` keeps equal keys in scene order.
 struct DrawRef {
@@ -1031,6 +1041,10 @@ void Renderer::Impl::visit(Node* n, const Mat4& cam_global) {
             Aabb b = surfs[s].aabb;
             it.center = model.point(b.center());
             it.radius = (b.size() * 0.5f).length() * std::max({model.column(0).length(), model.column(1).length(), model.column(2).length()});
+            Vec3 e = b.size() * 0.5f, c0 = model.column(0), c1 = model.column(1), c2 = model.column(2);
+            it.half = {std::fabs(c0.x) * e.x + std::fabs(c1.x) * e.y + std::fabs(c2.x) * e.z,
+                       std::fabs(c0.y) * e.x + std::fabs(c1.y) * e.y + std::fabs(c2.y) * e.z,
+                       std::fabs(c0.z) * e.x + std::fabs(c1.z) * e.y + std::fabs(c2.z) * e.z};
             items.push_back(it);
             if (mi->material_overlay) {
                 DrawItem ov = it;
@@ -1060,6 +1074,7 @@ void Renderer::Impl::visit(Node* n, const Mat4& cam_global) {
             Aabb b = compute_aabb(quads.vertices);
             it.center = b.center();
             it.radius = (b.size() * 0.5f).length();
+            it.half = b.size() * 0.5f;
             items.push_back(it);
         }
     } else if (auto* dl = dynamic_cast<DirectionalLight*>(n)) {
@@ -1178,15 +1193,16 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
     for (auto& ref : list) {
         const Material& m = *ref.mat;
         DrawItem& it = *ref.item;
-        // The nearest omni lights that reach this object pick the program's omni slots.
+        // The nearest omni lights that reach this object's bounds pick the program's omni slots: a
+        // merged batch's box, unlike its sphere, leaves out the lamps of the far end of a street.
         float pos[Renderer::MAX_OMNI * 4], col[Renderer::MAX_OMNI * 4];
         int count = 0;
         if (!omnis.empty() && !m.is_unshaded()) {
             near_omnis.clear();
             for (auto* o : omnis) {
                 if (!(o->cull_mask & it.layers) || !o->is_visible_in_tree()) continue;
-                float d = (o->global_position() - it.center).length();
-                if (d > o->range + it.radius) continue;
+                float d = reach_distance(it, o->global_position());
+                if (d > o->range) continue;
                 near_omnis.push_back({d, o});
             }
             std::sort(near_omnis.begin(), near_omnis.end(), [](auto& a, auto& b) { return a.first < b.first; });
