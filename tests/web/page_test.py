@@ -43,10 +43,10 @@ def check_rtc(srv, log):
         return 1
     r = reports[-1]["rtc"]
     print("RTC " + json.dumps(r, sort_keys=True))
-    spec, inputs = r.get("spectate", {}), r.get("inputs", {})
-    ok = (spec.get("open") and inputs.get("open") and spec.get("in_order") and spec.get("got_a") == spec.get("sent") == 40
-          and spec.get("got_b") == 40 and inputs.get("got_a", 0) + inputs.get("got_b", 0) > 0
-          and spec.get("faults") == 0 and inputs.get("faults") == 0)
+    watch, inputs = r.get("spectate", {}), r.get("inputs", {})
+    ok = (watch.get("open") and inputs.get("open") and watch.get("in_order") and watch.get("got_a") == watch.get("sent") == 40
+          and watch.get("got_b") == 40 and inputs.get("got_a", 0) + inputs.get("got_b", 0) > 0
+          and watch.get("faults") == 0 and inputs.get("faults") == 0)
     if not ok:
         print("rtc test: the channels did not carry the messages")
         return 1

@@ -18,7 +18,7 @@ namespace {
 
 struct PropsRow {
     const char* fid;
-    const char* specs[2];
+    const char* items[2];
 };
 constexpr PropsRow PROPS_BY_FIGHTER[] = {
     {"bao", {"rings_l", "rings_r"}}, {"mei", {"bracer_l", "bracer_r"}}, {"zui", {"gourd", "cup"}}};
@@ -50,8 +50,8 @@ std::shared_ptr<Mesh> ModelView::prop_mesh(const std::string& name) {
 void ModelView::_setup_props() {
     for (const PropsRow& row : PROPS_BY_FIGHTER) {
         if (fid() != row.fid) continue;
-        for (const char* spec : row.specs) {
-            const std::string sp = spec;
+        for (const char* item : row.items) {
+            const std::string sp = item;
             const size_t us = sp.find('_');
             PropItem it;
             it.kind = us == std::string::npos ? sp : sp.substr(0, us);

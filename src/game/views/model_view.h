@@ -25,7 +25,7 @@ class Skeleton;
 class Skin;
 class Mesh;
 struct MoveRecord;
-struct PropSpec;
+struct PropFit;
 class StandardMaterial;
 struct ClipRecord;
 struct AnimationTrack;
@@ -297,7 +297,7 @@ private:
     Node* _scabbard_node(const std::string& prop);
     // Along the hand, toward the index side, the palm normal, the grip centre, the hand bone.
     std::array<Vec3, 5> _hand_frame(const char* side) const;
-    Mat4 _pole_xf(const PropSpec& spec, float half);
+    Mat4 _pole_xf(const PropFit& fit, float half);
     bool layer_on_ = true;
     std::vector<Quat> g_;   // the drive's working orientations, one per bone
 

@@ -16,7 +16,7 @@
 namespace velmora {
 
 // How a prop is held: its grip point, which way its hilt lies, the grip mode and a fist grip's tilt.
-struct PropSpec {
+struct PropFit {
     const char* name;
     Vec3 grip;
     float hilt;
@@ -50,7 +50,7 @@ const WeaponLook WEAPON_LOOK[] = {
     {"sh_zulu", 1.1f, 0.014f, {0.7f, 0.55f, 0.35f}, 2, {"induku", "ihawu"}},
 };
 
-const PropSpec PROP_SPEC[] = {
+const PropFit PROP_FITS[] = {
     {"butterfly_sword", {0, 0.1f, 0}, 1, "fist", 0.45f}, {"tonfa", {0, 0.215f, 0.065f}, 1, "tonfa", 0.45f},
     {"maculele_stick", {0, -0.15f, 0}, -1, "fist", 0.5f}, {"mai_sok", {0, -0.16f, 0}, -1, "fist", 0.5f},
     {"gonbong", {0, -0.2f, 0}, -1, "fist", 0.5f},       {"iron_fan", {0, -0.06f, 0}, -1, "fist", 0.6f},
@@ -60,8 +60,8 @@ const PropSpec PROP_SPEC[] = {
     {"dambe_wrap", {0, 0, 0}, 1, "wrap", 0.45f},        {"tongkat", {0, 0, 0}, 1, "pole", 0.45f},
     {"induku", {0, -0.4f, 0}, -1, "fist", 0.5f},        {"ihawu", {0, 0, 0}, 1, "shield", 0.45f},
 };
-const PropSpec SPEC_FIST{"", {0, 0, 0}, 1, "fist", 0.4f}, SPEC_POLE{"", {0, 0, 0}, 1, "pole", 0.45f},
-    SPEC_WRAP{"", {0, 0, 0}, 1, "wrap", 0.45f};
+const PropFit FIT_FIST{"", {0, 0, 0}, 1, "fist", 0.4f}, FIT_POLE{"", {0, 0, 0}, 1, "pole", 0.45f},
+    FIT_WRAP{"", {0, 0, 0}, 1, "wrap", 0.45f};
 
 struct SheathItem {
     Vec3 at, u;
@@ -141,11 +141,11 @@ bool ModelView::_weapon_ready() {
     return true;
 }
 
-static const PropSpec* spec_of(const std::string& prop, std::string_view fid) {
-    if (prop.empty()) return fid == "bao" ? &SPEC_POLE : (fid == "ba" ? &SPEC_WRAP : &SPEC_FIST);
-    for (const PropSpec& p : PROP_SPEC)
+static const PropFit* fit_of(const std::string& prop, std::string_view fid) {
+    if (prop.empty()) return fid == "bao" ? &FIT_POLE : (fid == "ba" ? &FIT_WRAP : &FIT_FIST);
+    for (const PropFit& p : PROP_FITS)
         if (prop == p.name) return &p;
-    return &SPEC_FIST;
+    return &FIT_FIST;
 }
 
 Node* ModelView::_weapon_node(size_t i, Node* under) {
@@ -245,7 +245,7 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         const Vec3 fwd = cross(side, up).normalized() * float(fwd_sign_);
         return std::array<Vec3, 4>{side, up, fwd, o};
     };
-    auto place = [&](const PropSpec& sp, Vec3 x, Vec3 y, Vec3 pos) {
+    auto place = [&](const PropFit& sp, Vec3 x, Vec3 y, Vec3 pos) {
         y = y.normalized();
         x = perp(x, y);
         if (x.length() < 0.05f) x = std::abs(dot(y, {0, 1, 0})) < 0.95f ? cross(y, {0, 1, 0}) : Vec3{1, 0, 0};
@@ -254,9 +254,9 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         const Vec3 o = pos - (x * sp.grip.x + y * sp.grip.y + z * sp.grip.z) * inv;
         return axes(x * inv, y * inv, z * inv, o);
     };
-    const PropSpec& first = *spec_of(weapon_props_[0], fid());
+    const PropFit& first = *fit_of(weapon_props_[0], fid());
     for (size_t i = 0; i < count; ++i) {
-        const PropSpec& sp = *spec_of(weapon_props_[i], fid());
+        const PropFit& sp = *fit_of(weapon_props_[i], fid());
         Node* item = weapon_mi[i];
         // Sheathed placement.
         Mat4 xr;
@@ -341,7 +341,7 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
     }
 }
 
-Mat4 ModelView::_pole_xf(const PropSpec& sp, float half) {
+Mat4 ModelView::_pole_xf(const PropFit& sp, float half) {
     const float inv = float(1.0 / model_scale);
     auto at = [&](const char* b) { return skel->bone_global_pose(bone.at(b)).origin; };
     const auto fr = _hand_frame("r"), fl = _hand_frame("l");
