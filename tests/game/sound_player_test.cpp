@@ -129,7 +129,7 @@ TEST(SoundPlayer, PlayByNameChoosesBanksPitchesAndLevels) {
     } cases[] = {
         {"light", 1.0, 0.0, {{"hit_light", 1.0, 0.0}}},
         {"heavy", 1.4, 0.0, {{"hit_heavy", 1.4, 0.0}}},
-        {"special", 1.0, -3.0, {{"hit_heavy", 1.0, -3.0}, {"imp_special", 1.0, -5.0}}},
+        {"special", 1.0, -3.0, {{"hit_heavy", 1.0, -3.0}, {"imp_technique", 1.0, -5.0}}},
         {"super", 0.8, 0.0, {{"hit_heavy", 0.8, 0.0}, {"imp_super", 0.8, 0.0}}},
         {"whoosh", 1.3, -6.0, {{"swing_kick", 1.3, -8.0}}},
         {"block", 0.6, 0.0, {{"block", 0.6, 0.0}}},
@@ -159,7 +159,7 @@ TEST(SoundPlayer, HitsPerTierZoneAndKind) {
         {"light", "torso", "palm", {{"hit_light", 0.92, 0.0}}, {{"imp_palm", 0.92, -4.5}}},
         {"medium", "arms", "claw", {{"hit_medium", 1.08, 0.0}}, {{"imp_claw", 1.08, -3.0}}},
         {"heavy", "legs", "staff", {{"hit_heavy", 1.0, 0.0}}, {{"imp_staff", 1.0, -3.0}}},
-        {"special", "head", "throw", {{"hit_heavy", 1.16, -1.0}, {"imp_special", 1.16, -2.0}}, {}},
+        {"special", "head", "throw", {{"hit_heavy", 1.16, -1.0}, {"imp_technique", 1.16, -2.0}}, {}},
         {"super", "head", "kick", {{"hit_heavy", 1.16 * 0.9, 0.0}, {"imp_super", 1.0, 0.0}}, {{"imp_kick", 1.16, -3.0}}},
         {"chip", "tail", "bite", {{"hit_medium", 1.0, 0.0}}, {}},
     };
@@ -269,8 +269,8 @@ TEST(SoundPlayer, DelayedLayersRunOnRealTimeThroughPauseAndSlowMotion) {
 
 TEST(SoundPlayer, MissingAndDamagedFilesWarnOnceAndSilenceOnlyTheirLayer) {
     SoundRig rig;
-    rig.tree->drop("assets/audio/sfx/imp_special_1.ogg");
-    rig.tree->drop("assets/audio/sfx/imp_special_2.ogg");
+    rig.tree->drop("assets/audio/sfx/imp_technique_1.ogg");
+    rig.tree->drop("assets/audio/sfx/imp_technique_2.ogg");
     {
         std::ofstream bad(rig.tree->file("assets/audio/sfx/tick_1.ogg"), std::ios::binary | std::ios::trunc);
         bad << "OggS but not really";
@@ -280,14 +280,14 @@ TEST(SoundPlayer, MissingAndDamagedFilesWarnOnceAndSilenceOnlyTheirLayer) {
     // The heavy hit under each special still plays; the impact layer and the tick stay silent.
     ASSERT_EQ(rig.sfx->played.size(), 6u);
     for (const auto& p : rig.sfx->played) EXPECT_EQ(bank_of(p.path), "hit_heavy");
-    const std::vector<std::string> want = {"sfx: missing audio file assets/audio/sfx/imp_special_1.ogg",
-                                           "sfx: missing audio file assets/audio/sfx/imp_special_2.ogg",
+    const std::vector<std::string> want = {"sfx: missing audio file assets/audio/sfx/imp_technique_1.ogg",
+                                           "sfx: missing audio file assets/audio/sfx/imp_technique_2.ogg",
                                            "sfx: missing audio file assets/audio/sfx/tick_1.ogg"};
     auto got = rig.warnings;
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
     // Looked for once: a file that appears later stays silent for the run.
-    rig.tree->put("assets/audio/sfx/imp_special_1.ogg");
+    rig.tree->put("assets/audio/sfx/imp_technique_1.ogg");
     rig.sfx->play("special");
     EXPECT_EQ(rig.sfx->played.size(), 7u);
     EXPECT_EQ(rig.warnings.size(), 3u);

@@ -46,7 +46,8 @@ TEST(SoundVoices, LinesPerKindWithTheFightersPitchAndLevel) {
         for (int i = 0; i < 24; ++i) {
             const Sfx::Played* p = speak(rig, c.fid, c.kind);
             ASSERT_NE(p, nullptr) << c.fid << " " << c.kind;
-            const std::string dir = "assets/audio/voice/" + c.fid + "/" + c.kind + "_";
+            const std::string first = sound::voice_path(c.fid, c.kind, 1);
+            const std::string dir = first.substr(0, first.rfind('_') + 1);
             ASSERT_EQ(p->path.rfind(dir, 0), 0u) << p->path;
             EXPECT_EQ(p->bus, "Voice");
             EXPECT_EQ(p->player, "voice:" + c.fid);

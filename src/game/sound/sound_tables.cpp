@@ -200,12 +200,21 @@ const std::vector<std::string> MUSIC_TRACKS = {
     "title",          "select",         "victory",        "courtyard",  "bamboo",     "waterfall", "cloud_palace",
     "lantern_market", "dragon_palace", "flame_mountain", "snow_monastery", "river_pier", "great_wall"};
 
+namespace {
+// The special-move sounds are stored as "technique" files.
+std::string file_stem(std::string_view name) {
+    if (name == "special") return "technique";
+    if (name == "imp_special") return "imp_technique";
+    return std::string(name);
+}
+}  // namespace
+
 std::string bank_path(std::string_view bank, int n) {
-    return "assets/audio/sfx/" + std::string(bank) + "_" + std::to_string(n) + ".ogg";
+    return "assets/audio/sfx/" + file_stem(bank) + "_" + std::to_string(n) + ".ogg";
 }
 
 std::string voice_path(std::string_view fid, std::string_view kind, int n) {
-    return "assets/audio/voice/" + std::string(fid) + "/" + std::string(kind) + "_" + std::to_string(n) + ".ogg";
+    return "assets/audio/voice/" + std::string(fid) + "/" + file_stem(kind) + "_" + std::to_string(n) + ".ogg";
 }
 
 std::string announcer_path(std::string_view key) { return "assets/audio/announcer/" + std::string(key) + ".ogg"; }
