@@ -1,6 +1,10 @@
-// The arena's wind (the bamboo's sway), leaf-card, water, waterfall and horizon-band shaders compile and link as GLSL 330 core and as
-// GLSL ES 300, on meshes, in the shadow pass and on particle quads, and draw.
+// The arena's wind (the bamboo's sway), leaf-card, water, waterfall, horizon-band, sea-floor caustic and
+// lava shaders compile and link as GLSL 330 core and as GLSL ES 300, on meshes, in the shadow pass and
+// on particle quads, under the sun and a lamp, and draw; the lava's molten parts are brighter than white
+// before tone mapping.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game/arena/arena_shaders.h"
 #include "platform/app/app.h"
@@ -18,6 +22,21 @@
 
 namespace velmora {
 namespace {
+
+std::shared_ptr<ShaderMaterial> lava_material() {
+    auto lava = std::make_shared<ShaderMaterial>(ArenaShaders::make_lava());
+    lava->set_param("speed", 0.15f);
+    return lava;
+}
+
+std::shared_ptr<ShaderMaterial> caustic_material() {
+    auto caustic = std::make_shared<ShaderMaterial>(ArenaShaders::make_caustic());
+    caustic->set_param("tex", Texture::from_image(Image(4, 4, {0.8f, 0.75f, 0.6f, 1})));
+    caustic->set_param("nor", Texture::from_image(Image(4, 4, {0.5f, 0.5f, 1.0f, 1})));
+    caustic->set_param("nor_on", 1.f);
+    caustic->set_param("tint", Color{0.8f, 0.95f, 0.95f, 1});
+    return caustic;
+}
 
 std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
     auto wind = std::make_shared<ShaderMaterial>(ArenaShaders::make_wind());
@@ -42,7 +61,7 @@ std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
     fall->set_param("speed", 2.2f);
     fall->set_param("col", Color{0.85f, 0.95f, 1.0f, 1});
     auto band = std::make_shared<ShaderMaterial>(ArenaShaders::make_horizon());
-    return {wind, water, card, fall, band};
+    return {wind, water, card, fall, band, lava_material(), caustic_material()};
 }
 
 // Both materials on a lit, shadowed, fogged frame: every pass that runs their code.
@@ -56,6 +75,7 @@ void draw_with(Renderer& r) {
     auto* sun = scene.root()->add<DirectionalLight>("sun");
     sun->shadow_enabled = true;
     sun->rotation = Quat::euler({-0.7f, 0.3f, 0});
+    scene.root()->add<OmniLight>("lamp")->position = {0, 1, 1};
     float x = -1;
     for (auto& m : arena_materials()) {
         auto* mi = scene.root()->add<MeshInstance>(Mesh::plane({2, 2}, 4, 4));
@@ -103,6 +123,40 @@ TEST(ArenaShaders, CompileAsGlslEs300) {
     EXPECT_EQ(r.programs().failures(), 0u);
     EXPECT_GE(r.programs().compiles(), 6);
     EXPECT_EQ(r.read_pixels().width(), 64);
+}
+
+// The lava seen straight down through a linear curve at a quarter exposure: a pixel brighter than
+// sRGB(0.25) was brighter than 1.0 before the curve.
+TEST(ArenaShaders, MoltenLavaIsBrighterThanWhiteAndTheCrustNearlyBlack) {
+    App app(make_headless_backend());
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.window.width = 96;
+    cfg.window.height = 96;
+    ASSERT_TRUE(app.start(cfg));
+    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    Scene& scene = app.scene();
+    scene.environment.tonemap = Environment::Tonemap::Linear;
+    scene.environment.exposure = 0.25f;
+    scene.environment.glow_enabled = false;
+    scene.environment.fog_enabled = false;
+    auto* cam = scene.root()->add<Camera>("cam");
+    cam->position = {0, 12, 0};
+    cam->rotation = Quat::euler({-1.5707963f, 0, 0});
+    cam->make_current();
+    auto* lava = scene.root()->add<MeshInstance>(Mesh::plane({40, 40}));
+    lava->material_override = lava_material();
+    app.step(App::TICK);
+    const Image img = app.renderer()->read_pixels();
+    float hi = 0, lo = 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const Color c = img.get_pixel(x, y);
+            hi = std::max(hi, c.r);
+            lo = std::min(lo, c.r);
+        }
+    EXPECT_GT(hi, 0.62f) << "molten lava reaches past 1.2 before the curve";
+    EXPECT_LT(lo, 0.2f) << "the crust stays dark";
 }
 
 }  // namespace
