@@ -266,7 +266,9 @@ TEST_F(ModelsOnTree, TheGourdHangsByItsCordAndItsFloorCopyRestsOnTheFloor) {
             EXPECT_EQ(cord->position, Vec3(0, 0.25f, 0));
             auto* line = dynamic_cast<MeshInstance*>(cord->find_child("cord_line", false));
             EXPECT_EQ(line == nullptr, cord_prop);
-            if (line) EXPECT_NEAR(line->mesh->aabb().max.y - line->mesh->aabb().min.y, 0.22f, 1e-5);
+            if (line) {
+                EXPECT_NEAR(line->mesh->aabb().max.y - line->mesh->aabb().min.y, 0.22f, 1e-5);
+            }
         }
         f.weapon = WeaponState::dropped;
         f.weapon_x = -0.4;
