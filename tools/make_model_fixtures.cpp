@@ -2,11 +2,9 @@
 // motion clip bank, looks, and damaged files, so tests and shots reach every model path without any
 // real model. The tree mirrors the packaged one (fighters/, anims/, props/); broken/ holds damaged
 // banks. Plain rigs: kapi, wu; finer: yong; third generation: lin (long lacks spine_04); tai has no
-// skeleton; ba's file is cut short; auto-rigged: mei, wu (and mei's one look).
+// skeleton; ba's file is cut short; auto-rigged: mei, wu (and mei's one look). Props: weapons, the
+// scabbards and the katana's saya, the gourd's cord, a staff, bracers and a shade's headgear.
 // Usage: make_model_fixtures OUT_DIR [ASSET_DIR]   (ASSET_DIR's other folders are linked into OUT_DIR)
-#include <tiny_gltf.h>
-#include <stb_image_write.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/scene_math.h"
+#include "glb_writer.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;
@@ -167,45 +166,9 @@ std::string outside_name(const std::string& g) {
 
 // ---------------------------------------------------------------- glTF writing
 
-struct Writer {
-    tinygltf::Model model;
-    Writer() {
-        model.buffers.resize(1);
-        model.asset.version = "2.0";
-        model.asset.generator = "velmora make_model_fixtures";
-    }
-    std::vector<unsigned char>& bin() { return model.buffers[0].data; }
-    int view(const void* data, size_t bytes, int target) {
-        while (bin().size() % 4) bin().push_back(0);
-        tinygltf::BufferView v;
-        v.buffer = 0;
-        v.byteOffset = bin().size();
-        v.byteLength = bytes;
-        v.target = target;
-        auto* p = static_cast<const unsigned char*>(data);
-        bin().insert(bin().end(), p, p + bytes);
-        model.bufferViews.push_back(v);
-        return int(model.bufferViews.size()) - 1;
-    }
-    template <class T>
-    int accessor(const std::vector<T>& data, int comp, int type, size_t count, int target, bool minmax = false) {
-        tinygltf::Accessor a;
-        a.bufferView = view(data.data(), data.size() * sizeof(T), target);
-        a.componentType = comp;
-        a.type = type;
-        a.count = count;
-        if (minmax) {
-            a.minValues = {1e9, 1e9, 1e9};
-            a.maxValues = {-1e9, -1e9, -1e9};
-            for (size_t i = 0; i < count; ++i)
-                for (int c = 0; c < 3; ++c) {
-                    a.minValues[c] = std::min(a.minValues[c], double(data[i * 3 + c]));
-                    a.maxValues[c] = std::max(a.maxValues[c], double(data[i * 3 + c]));
-                }
-        }
-        model.accessors.push_back(a);
-        return int(model.accessors.size()) - 1;
-    }
+// The shared writer, with this tool's checkered garment pictures.
+struct Writer : tools::GlbWriter {
+    Writer() : GlbWriter("make_model_fixtures") {}
     int texture(const std::string& name, uint8_t r, uint8_t g, uint8_t b, bool uri_name = false) {
         unsigned char px[8 * 8 * 4];
         for (int i = 0; i < 64; ++i) {
@@ -215,46 +178,13 @@ struct Writer {
             px[i * 4 + 2] = uint8_t(on ? b : b * 0.85);
             px[i * 4 + 3] = 255;
         }
-        std::vector<unsigned char> png;
-        stbi_write_png_to_func(
-            [](void* ctx, void* data, int size) {
-                auto* out = static_cast<std::vector<unsigned char>*>(ctx);
-                out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-            },
-            &png, 8, 8, 4, px, 32);
-        tinygltf::Image img;
-        if (!uri_name) img.name = name;
-        img.mimeType = "image/png";
-        img.bufferView = view(png.data(), png.size(), 0);
-        model.bufferViews.back().target = 0;
-        model.images.push_back(img);
-        tinygltf::Texture tex;
-        tex.source = int(model.images.size()) - 1;
-        model.textures.push_back(tex);
-        return int(model.textures.size()) - 1;
+        return png_texture(uri_name ? "" : name, 8, 8, px);
     }
-    int material(const std::string& name, std::array<double, 4> col, int tex) {
-        tinygltf::Material m;
-        m.name = name;
-        m.pbrMetallicRoughness.baseColorFactor = {col[0], col[1], col[2], col[3]};
-        if (tex >= 0) m.pbrMetallicRoughness.baseColorTexture.index = tex;
-        m.pbrMetallicRoughness.metallicFactor = 0.0;
-        m.pbrMetallicRoughness.roughnessFactor = 0.75;
-        model.materials.push_back(m);
-        return int(model.materials.size()) - 1;
-    }
-    bool save(const fs::path& p) {
-        tinygltf::TinyGLTF w;
-        if (!w.WriteGltfSceneToFile(&model, p.string(), true, true, true, true)) {
-            std::fprintf(stderr, "make_model_fixtures: cannot write %s\n", p.string().c_str());
-            return false;
-        }
-        return true;
-    }
+    bool save(const fs::path& p) { return GlbWriter::save(p.string()); }
 };
 
-constexpr int ARRAY = TINYGLTF_TARGET_ARRAY_BUFFER, ELEM = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
-constexpr int F32 = TINYGLTF_COMPONENT_TYPE_FLOAT, U16 = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+constexpr int ARRAY = tools::GLB_ARRAY, ELEM = tools::GLB_ELEM;
+constexpr int F32 = tools::GLB_F32, U16 = tools::GLB_U16;
 
 // One surface's arrays under construction.
 struct Surf {
@@ -924,7 +854,13 @@ int main(int argc, char** argv) {
               write_prop(out / "props/iron_fan.glb", {0.12f, 0.01f, 0.08f}, {0.8, 0.15, 0.1, 1}) &&
               write_prop(out / "props/bracer.glb", {0.045f, 0.06f, 0.045f}, {0.25, 0.2, 0.15, 1}) &&
               write_prop(out / "props/tanjak.glb", {0.1f, 0.04f, 0.1f}, {0.55, 0.1, 0.12, 1}) &&
-              write_prop(out / "props/butterfly_sword.glb", {0.02f, 0.2f, 0.004f}, {0.8, 0.82, 0.86, 1}) && write_banks(out);
+              write_prop(out / "props/butterfly_sword.glb", {0.02f, 0.2f, 0.004f}, {0.8, 0.82, 0.86, 1}) &&
+              // Scabbards, the katana's saya, the gourd's cord and a staff, each a box about its origin.
+              write_prop(out / "props/bfs_scabbard.glb", {0.024f, 0.11f, 0.01f}, {0.22, 0.12, 0.06, 1}) &&
+              write_prop(out / "props/val_scabbard.glb", {0.03f, 0.29f, 0.012f}, {0.16, 0.09, 0.05, 1}) &&
+              write_prop(out / "props/katana_saya.glb", {0.02f, 0.4f, 0.014f}, {0.08, 0.06, 0.07, 1}) &&
+              write_prop(out / "props/gourd_cord.glb", {0.005f, 0.11f, 0.005f}, {0.85, 0.75, 0.5, 1}) &&
+              write_prop(out / "props/staff.glb", {0.022f, 0.9f, 0.022f}, {0.6, 0.14, 0.08, 1}) && write_banks(out);
     if (!ok) return 1;
     // A model file cut short: the view must fall back to the procedural body.
     {

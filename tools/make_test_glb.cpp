@@ -1,9 +1,6 @@
 // Writes tests/data/skinned_test.glb: a small skinned column with named bones, two UV sets, eight
 // influences on its top ring, two named blend shapes, a textured material and two clips.
 // Usage: make_test_glb OUT.glb
-#include <tiny_gltf.h>
-#include <stb_image_write.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,52 +8,18 @@
 #include <vector>
 
 #include "platform/render/scene_math.h"
+#include "glb_writer.h"
 
 using namespace velmora;
 
 namespace {
 
-tinygltf::Model model;
-std::vector<unsigned char>& bin() { return model.buffers[0].data; }
-
-int add_view(const void* data, size_t bytes, int target) {
-    while (bin().size() % 4) bin().push_back(0);
-    tinygltf::BufferView v;
-    v.buffer = 0;
-    v.byteOffset = bin().size();
-    v.byteLength = bytes;
-    v.target = target;
-    auto* p = static_cast<const unsigned char*>(data);
-    bin().insert(bin().end(), p, p + bytes);
-    model.bufferViews.push_back(v);
-    return int(model.bufferViews.size()) - 1;
-}
+tools::GlbWriter glb("make_test_glb");
+tinygltf::Model& model = glb.model;
 
 template <class T>
 int add_accessor(const std::vector<T>& data, int comp_type, int type, size_t count, int target, bool minmax = false) {
-    tinygltf::Accessor a;
-    a.bufferView = add_view(data.data(), data.size() * sizeof(T), target);
-    a.componentType = comp_type;
-    a.type = type;
-    a.count = count;
-    if (minmax) {
-        a.minValues = {1e9, 1e9, 1e9};
-        a.maxValues = {-1e9, -1e9, -1e9};
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 0; c < 3; ++c) {
-                double v = double(data[i * 3 + c]);
-                a.minValues[c] = std::min(a.minValues[c], v);
-                a.maxValues[c] = std::max(a.maxValues[c], v);
-            }
-    }
-    model.accessors.push_back(a);
-    return int(model.accessors.size()) - 1;
-}
-
-void png_sink(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::vector<unsigned char>*>(ctx);
-    auto* p = static_cast<unsigned char*>(data);
-    out->insert(out->end(), p, p + size);
+    return glb.accessor(data, comp_type, type, count, target, minmax);
 }
 
 }  // namespace
@@ -66,10 +29,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_test_glb OUT.glb\n");
         return 2;
     }
-    model.buffers.resize(1);
-    model.asset.version = "2.0";
-    model.asset.generator = "velmora make_test_glb";
-
     // Bones: name, parent, local offset.
     struct B { const char* name; int parent; Vec3 off; };
     const B bones[9] = {{"root", -1, {0, 0, 0}},       {"hips", 0, {0, 0.9f, 0}},      {"spine", 1, {0, 0.2f, 0}},
@@ -165,24 +124,7 @@ int main(int argc, char** argv) {
         px[i * 4 + 2] = on ? 120 : 90;
         px[i * 4 + 3] = 255;
     }
-    std::vector<unsigned char> png;
-    stbi_write_png_to_func(png_sink, &png, 4, 4, 4, px, 16);
-    tinygltf::Image img;
-    img.name = "skin_tex";
-    img.mimeType = "image/png";
-    img.bufferView = add_view(png.data(), png.size(), 0);
-    model.bufferViews.back().target = 0;
-    model.images.push_back(img);
-    tinygltf::Texture tex;
-    tex.source = 0;
-    model.textures.push_back(tex);
-    tinygltf::Material mat;
-    mat.name = "skin_mat";
-    mat.pbrMetallicRoughness.baseColorFactor = {0.8, 0.6, 0.5, 1.0};
-    mat.pbrMetallicRoughness.baseColorTexture.index = 0;
-    mat.pbrMetallicRoughness.metallicFactor = 0.0;
-    mat.pbrMetallicRoughness.roughnessFactor = 0.7;
-    model.materials.push_back(mat);
+    glb.material("skin_mat", {0.8, 0.6, 0.5, 1.0}, glb.png_texture("skin_tex", 4, 4, px), 0.7);
 
     // Nodes: 0 the mesh, 1 the armature, 2.. the joints.
     tinygltf::Node body;
@@ -243,11 +185,7 @@ int main(int argc, char** argv) {
     model.scenes.push_back(sc);
     model.defaultScene = 0;
 
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToFile(&model, argv[1], true, true, true, true)) {
-        std::fprintf(stderr, "make_test_glb: cannot write %s\n", argv[1]);
-        return 1;
-    }
+    if (!glb.save(argv[1])) return 1;
     std::printf("GLB %s vertices=%zu bones=9 shapes=2 clips=2\n", argv[1], nv);
     return 0;
 }

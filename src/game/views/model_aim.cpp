@@ -94,6 +94,7 @@ void ModelView::_tripo_after_drive() {
         const RigPose& rig = pose().rig;
         root()->rotation = Quat::euler({0.f, float(rig.root_yaw), float(air_tumble ? 0.5 * pose().tilt : 0.0)});
     }
+    _drive_staff();
     _drive_props();
 }
 

@@ -70,6 +70,11 @@ uniform float rough;
 
 }  // namespace
 
+void ModelView::reset_caches() {
+    prop_cache_().clear();
+    face_boxes().clear();
+}
+
 std::string ModelView::face_key(std::string_view id, std::string_view look) {
     const std::string base = id == "zhan2" ? "zhan" : std::string(id);
     return look.empty() ? base : std::string(id) + "_" + std::string(look);
@@ -117,45 +122,35 @@ void ModelView::_setup_face_paint() {
     mat->set_param("face_b", blank());
     mat->set_param("fade", 1.0f);
     mat->set_param("rough", 0.85f);
+    // Each surface's first material slot, in the order the meshes were collected.
+    std::map<const MeshInstance*, size_t> first_mat;
+    for (size_t k = 0; MeshInstance* mi : body) {
+        first_mat[mi] = k;
+        k += size_t(mi->mesh->surface_count());
+    }
+    // The face coordinates of every painted surface, put on mesh copies once the walk is over.
+    std::map<MeshInstance*, std::vector<std::pair<int, std::vector<Vec2>>>> painted;
+    _head_verts([&](MeshInstance* mi, int s, const SurfaceArrays& a, const std::vector<Vec3>& pos,
+                    const std::vector<Vec3>& nrm, const std::vector<bool>& is_head) {
+        std::vector<Vec2> uv2(a.vertices.size(), Vec2{-0.5f, -0.5f});
+        bool any = false;
+        for (size_t v = 0; v < a.vertices.size(); ++v) {
+            if (!is_head[v]) continue;
+            uv2[v] = face_uv(pos[v], nrm[v], box);
+            any = any || (uv2[v].x > 0.02f && uv2[v].x < 0.98f && uv2[v].y > 0.02f && uv2[v].y < 0.98f);
+        }
+        if (any) painted[mi].emplace_back(s, std::move(uv2));
+    });
     bool painted_any = false;
-    size_t k = 0;
-    const int head = bone.count("Head") ? bone.at("Head") : -1;
     for (MeshInstance* mi : body) {
-        Transform rel;
-        for (Node* n = mi; n && n != model; n = n->parent()) rel = n->transform() * rel;
-        std::shared_ptr<Mesh> copy;
-        for (int s = 0; s < mi->mesh->surface_count(); ++s, ++k) {
-            const SurfaceArrays& a = mi->mesh->surface_arrays(s);
-            const int per = a.bones_per_vertex;
-            if (head < 0 || !mi->skin || per <= 0 || a.vertices.empty() || a.bones.size() < a.vertices.size() * size_t(per))
-                continue;
-            std::vector<Vec2> uv2(a.vertices.size(), Vec2{-0.5f, -0.5f});
-            bool painted = false;
-            for (size_t v = 0; v < a.vertices.size(); ++v) {
-                float best = -1;
-                int dom = -1;
-                for (int q = 0; q < per; ++q) {
-                    const float w = a.weights[v * size_t(per) + size_t(q)];
-                    if (w <= best) continue;
-                    best = w;
-                    const int j = a.bones[v * size_t(per) + size_t(q)];
-                    if (j >= 0 && size_t(j) < mi->skin->binds.size()) {
-                        const auto& bd = mi->skin->binds[size_t(j)];
-                        const auto it = bd.name.empty() ? bone.end() : bone.find(bd.name);
-                        dom = it != bone.end() ? it->second : bd.bone;
-                    }
-                }
-                if (dom != head && !face_bones.count(dom)) continue;
-                const Vec3 p = rel.xform(a.vertices[v]);
-                const Vec3 nn = v < a.normals.size() ? rel.rotation.rotate(a.normals[v]) : Vec3{0, 0, -1};
-                uv2[v] = face_uv(p, nn, box);
-                painted = painted || (uv2[v].x > 0.02f && uv2[v].x < 0.98f && uv2[v].y > 0.02f && uv2[v].y < 0.98f);
-            }
-            if (!painted) continue;
-            if (!copy) copy = std::make_shared<Mesh>(*mi->mesh);
+        auto it = painted.find(mi);
+        if (it == painted.end()) continue;
+        auto copy = std::make_shared<Mesh>(*mi->mesh);
+        for (auto& [s, uv2] : it->second) {
             SurfaceArrays na = copy->surface_arrays(s);
             na.uv2 = std::move(uv2);
             copy->surface_set_arrays(s, std::move(na), copy->surface_blend_shape_arrays(s));
+            const size_t k = first_mat[mi] + size_t(s);
             surf_mats[k]->next_pass = mat;
             if (!face_base) {
                 face_base = surf_mats[k];
@@ -163,9 +158,66 @@ void ModelView::_setup_face_paint() {
             }
             painted_any = true;
         }
-        if (copy) mi->mesh = copy;
+        mi->mesh = copy;
     }
     if (painted_any) fx_face_mat = mat;
+}
+
+void ModelView::_head_verts(const HeadVertsFn& fn) const {
+    if (!skel || !bone.count("Head")) return;
+    const int head = bone.at("Head");
+    for (MeshInstance* mi : body) {
+        Transform rel;
+        for (Node* n = mi; n && n != model; n = n->parent()) rel = n->transform() * rel;
+        for (int s = 0; s < mi->mesh->surface_count(); ++s) {
+            const SurfaceArrays& a = mi->mesh->surface_arrays(s);
+            const int per = a.bones_per_vertex;
+            if (!mi->skin || per <= 0 || a.vertices.empty() || a.bones.size() < a.vertices.size() * size_t(per) ||
+                a.weights.size() < a.vertices.size() * size_t(per))
+                continue;
+            const size_t nv = a.vertices.size();
+            std::vector<Vec3> pos(nv), nrm(nv);
+            std::vector<bool> is_head(nv, false);
+            for (size_t v = 0; v < nv; ++v) {
+                // The bone of the largest weight, the first on ties.
+                float best = -1;
+                int dom = -1;
+                for (int q = 0; q < per; ++q) {
+                    const float w = a.weights[v * size_t(per) + size_t(q)];
+                    if (w <= best) continue;
+                    best = w;
+                    dom = -1;
+                    const int j = a.bones[v * size_t(per) + size_t(q)];
+                    if (j >= 0 && size_t(j) < mi->skin->binds.size()) {
+                        const auto& bd = mi->skin->binds[size_t(j)];
+                        if (bd.bone >= 0) dom = bd.bone;
+                        else if (auto it = bone.find(bd.name); !bd.name.empty() && it != bone.end()) dom = it->second;
+                    }
+                }
+                pos[v] = rel.xform(a.vertices[v]);
+                nrm[v] = v < a.normals.size() ? rel.rotation.rotate(a.normals[v]) : Vec3{0, 0, -1};
+                is_head[v] = dom >= 0 && (dom == head || face_bones.count(dom) > 0);
+            }
+            fn(mi, s, a, pos, nrm, is_head);
+        }
+    }
+}
+
+std::vector<double> ModelView::face_box() const {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    size_t n = 0;
+    _head_verts([&](MeshInstance*, int, const SurfaceArrays&, const std::vector<Vec3>& pos, const std::vector<Vec3>&,
+                    const std::vector<bool>& is_head) {
+        for (size_t v = 0; v < pos.size(); ++v) {
+            if (!is_head[v]) continue;
+            ++n;
+            lo = {std::min(lo.x, pos[v].x), std::min(lo.y, pos[v].y), std::min(lo.z, pos[v].z)};
+            hi = {std::max(hi.x, pos[v].x), std::max(hi.y, pos[v].y), std::max(hi.z, pos[v].z)};
+        }
+    });
+    if (n < 20) return {};
+    return {(double(lo.x) + hi.x) / 2, (double(lo.y) + hi.y) / 2, 1.06 * std::max(double(hi.x) - lo.x, double(hi.y) - lo.y),
+            double(hi.z), (double(lo.z) + hi.z) / 2};
 }
 
 std::string ModelView::_face_pick(const Fighter* f, double delta) {

@@ -27,8 +27,13 @@ Vec3 perp(Vec3 v, Vec3 d) { return v - d * dot(v, d); }
 
 }  // namespace
 
-std::shared_ptr<Mesh> ModelView::prop_mesh(const std::string& name) {
+std::map<std::string, std::shared_ptr<Mesh>>& ModelView::prop_cache_() {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
+    return cache;
+}
+
+std::shared_ptr<Mesh> ModelView::prop_mesh(const std::string& name) {
+    auto& cache = prop_cache_();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> found;
     const std::string p = prop_path(name);

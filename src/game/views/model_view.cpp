@@ -461,6 +461,7 @@ void ModelView::_setup_tripo() {
         if (bone.count(b)) low = std::min(low, double(skel->bone_global_rest(bone.at(b)).origin.y));
     if (tr_hip >= 0) tr_hip_h = std::max(0.1, double(skel->bone_global_rest(tr_hip).origin.y) - low);
     clip_ready = true;
+    _seat_staff();
     _setup_props();
     // The alternate palette cools the whole model.
     if (palette == 1)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ class Skin;
 class Mesh;
 struct MoveRecord;
 struct PropFit;
+struct SurfaceArrays;
 class StandardMaterial;
 struct ClipRecord;
 struct AnimationTrack;
@@ -198,6 +200,14 @@ public:
     std::string face_now, face_to;
     double face_t = 1;
     std::string _face_pick(const Fighter* f, double delta);
+    // Every skinned surface's vertices in the model's own frame, with which of them the head (or a
+    // face bone) carries most: mesh, surface, its arrays, positions, normals, head flags.
+    using HeadVertsFn = std::function<void(MeshInstance*, int, const SurfaceArrays&, const std::vector<Vec3>&,
+                                           const std::vector<Vec3>&, const std::vector<bool>&)>;
+    void _head_verts(const HeadVertsFn& fn) const;
+    // A diagnostic for making face box entries: [cx, cy, size, zmax, zmid] of the head vertices,
+    // empty with fewer than 20 of them.
+    std::vector<double> face_box() const;
     void _face_paint_tick(const Fighter* f, double delta);
 
     // ---- generated eyes (model_eyes.cpp) ----
@@ -221,6 +231,15 @@ public:
     Vec3 _bone_fwd(const char* bn) const;
     double _yaw_err(const char* bn) const;
 
+    // ---- the staff between the palms of auto-rigged models (model_staff.cpp) ----
+    static constexpr double STAFF_TWO_HAND = 0.7;   // metres: the widest palm gap both hands hold at
+    std::vector<MeshInstance*> staff_mi;
+    std::array<Vec3, 2> staff_palm{};                                  // left, right: hand rest frames
+    std::array<Vec3, 2> staff_across{Vec3{0, 1, 0}, Vec3{0, 1, 0}};   // index base toward pinky base
+    double staff_slide = 0, staff_half = 0.85;
+    void _seat_staff();
+    void _drive_staff();
+
     // ---- hand props (model_props.cpp) ----
     struct PropItem {
         std::string kind, side;
@@ -229,6 +248,8 @@ public:
     std::vector<PropItem> prop_items;
     // The first mesh of a prop file, cached for the run (a missing prop too).
     static std::shared_ptr<Mesh> prop_mesh(const std::string& name);
+    // Forgets the run's prop meshes and face boxes, for tests that switch asset trees.
+    static void reset_caches();
     void _setup_props();
     void _drive_props();
     // A shade's headgear over its borrowed body.
@@ -242,6 +263,8 @@ public:
     std::string weapon_shown;
     std::array<bool, 2> weapon_hold{false, false};
     void _drive_weapon(WeaponState state, double floor_x);
+    // The lowest height of a node's meshes' boxes, its tree composed from the basis down.
+    static float _lowest(const Node* n, const Mat4& basis);
 
     // ---- strike trail and smear windows, the behind-throw carry (model_strike.cpp) ----
     static constexpr double STRIKE_HOLD = 0.12;
@@ -274,6 +297,7 @@ public:
     void _ground(double y);
 
 private:
+    static std::map<std::string, std::shared_ptr<Mesh>>& prop_cache_();
     bool tripo_ = false;
     struct WalkClip {
         std::vector<std::pair<int, const AnimationTrack*>> tracks;
@@ -294,7 +318,9 @@ private:
     Vec3 swing_dir_{0, 1, 0}, swing_pt_;
     bool _weapon_ready();
     Node* _weapon_node(size_t i, Node* under);
-    Node* _scabbard_node(const std::string& prop);
+    std::vector<std::pair<float, float>> sheath_fit_;   // per item: its scabbard's scale and shift (m)
+    Node* _prop_node(const std::string& prop, Node* under);
+    Node* _scabbard_node(size_t i);
     // Along the hand, toward the index side, the palm normal, the grip centre, the hand bone.
     std::array<Vec3, 5> _hand_frame(const char* side) const;
     Mat4 _pole_xf(const PropFit& fit, float half);

@@ -98,6 +98,18 @@ struct ScabbardRow {
 const ScabbardRow SCABBARD[] = {{"butterfly_sword", -0.158f, 0.05f, 0.017f, 0.62f, {0.2f, 0.11f, 0.06f}},
                                 {"val", -0.355f, 0.22f, 0.027f, 0.62f, {0.16f, 0.09f, 0.05f}}};
 
+// Scabbards from prop files, by the item's prop: the scabbard's prop and its shift along the item's
+// axis; the katana's saya goes by fighter, for item 0, and is fitted by its own scale and shift.
+struct ScabbardProp {
+    const char* item;
+    const char* prop;
+    float shift;
+};
+const ScabbardProp SCABBARD_PROP[] = {{"butterfly_sword", "bfs_scabbard", -0.065f}, {"val", "val_scabbard", -0.09f}};
+constexpr std::pair<const char*, const char*> SHEATH_PROP[] = {{"wu", "katana_saya"}};
+constexpr float SAYA_SCALE = 0.92f, SAYA_SHIFT = 0.151f;
+const Color CORD_WOOD{0.85f, 0.75f, 0.5f};
+
 constexpr const char* READY_BONES[] = {"hand_l",     "hand_r",     "spine_03",    "pelvis",      "lowerarm_l",  "lowerarm_r",
                                        "thigh_l",    "thigh_r",    "spine_01",    "upperarm_l",  "upperarm_r",  "middle_01_l",
                                        "middle_01_r", "index_01_l", "index_01_r", "pinky_01_l", "pinky_01_r"};
@@ -148,36 +160,82 @@ static const PropFit* fit_of(const std::string& prop, std::string_view fid) {
     return &FIT_FIST;
 }
 
-Node* ModelView::_weapon_node(size_t i, Node* under) {
-    const WeaponLook& w = *look_of(fid());
-    const std::string& prop = weapon_props_[i];
-    if (!prop.empty())
-        if (auto gm = GltfModel::load_cached(Files::asset_path(prop_path(prop)))) {
-            auto* holder = under->add<Node>("prop_" + prop);
-            holder->add_child(gm->instance());
-            return holder;
-        }
-    auto* holder = under->add<Node>("prop_cyl_" + fid());
-    auto* mi = holder->add<MeshInstance>(Mesh::cylinder(w.rad, w.rad, w.len, 10), "weapon");
+static std::shared_ptr<StandardMaterial> wood_mat(Color c, float roughness = 0.65f, float metallic = 0) {
     auto m = std::make_shared<StandardMaterial>();
-    m->albedo = w.col;
-    m->roughness = 0.6f;
-    mi->material_override = m;
+    m->albedo = c;
+    m->roughness = roughness;
+    m->metallic = metallic;
+    return m;
+}
+
+Node* ModelView::_prop_node(const std::string& prop, Node* under) {
+    const std::string p = prop_path(prop);
+    auto gm = p.empty() || !Files::asset_exists(p) ? nullptr : GltfModel::load_cached(Files::asset_path(p));
+    if (!gm) return nullptr;
+    auto* holder = under->add<Node>("prop_" + prop);
+    holder->add_child(gm->instance());
+    if (prop == "gourd") {
+        // The cord the gourd hangs by, a quarter metre above its origin.
+        Node* cord = _prop_node("gourd_cord", holder);
+        if (!cord) {
+            cord = holder->add<Node>("cord");
+            auto* mi = cord->add<MeshInstance>(Mesh::cylinder(0.004f, 0.004f, 0.22f, 6), "cord_line");
+            mi->material_override = wood_mat(CORD_WOOD);
+        }
+        cord->name = "cord";
+        cord->position = {0, 0.25f, 0};
+    }
     return holder;
 }
 
-Node* ModelView::_scabbard_node(const std::string& prop) {
+Node* ModelView::_weapon_node(size_t i, Node* under) {
+    const WeaponLook& w = *look_of(fid());
+    if (!weapon_props_[i].empty())
+        if (Node* n = _prop_node(weapon_props_[i], under)) return n;
+    auto* holder = under->add<Node>("prop_cyl_" + fid());
+    auto* mi = holder->add<MeshInstance>(Mesh::cylinder(w.rad, w.rad, w.len, 10), "weapon");
+    mi->material_override = wood_mat(w.col, 0.6f);
+    return holder;
+}
+
+float ModelView::_lowest(const Node* n, const Mat4& basis) {
+    float low = 1e30f;
+    if (auto* mi = dynamic_cast<const MeshInstance*>(n); mi && mi->mesh) {
+        const Aabb bb = mi->mesh->aabb();
+        for (int c = 0; c < 8; ++c)
+            low = std::min(low, basis.point({c & 1 ? bb.max.x : bb.min.x, c & 2 ? bb.max.y : bb.min.y,
+                                             c & 4 ? bb.max.z : bb.min.z})
+                                    .y);
+    }
+    for (const auto& c : n->children()) low = std::min(low, _lowest(c.get(), basis * c->local_matrix()));
+    return low;
+}
+
+Node* ModelView::_scabbard_node(size_t i) {
+    const std::string& prop = weapon_props_[i];
+    for (const ScabbardProp& sp : SCABBARD_PROP)
+        if (prop == sp.item)
+            if (Node* n = _prop_node(sp.prop, skel)) {
+                weapon_sheaths.push_back(n);
+                sheath_fit_.push_back({1.f, sp.shift});
+                return n;
+            }
     const ScabbardRow* row = nullptr;
     for (const ScabbardRow& r : SCABBARD)
         if (prop == r.prop) row = &r;
-    if (!row) return nullptr;
-    auto wood = [](Color c, float metallic) {
-        auto m = std::make_shared<StandardMaterial>();
-        m->albedo = c;
-        m->roughness = 0.65f;
-        m->metallic = metallic;
-        return m;
-    };
+    if (!row) {
+        if (i == 0)
+            for (const auto& [who, saya] : SHEATH_PROP)
+                if (fid() == who)
+                    if (Node* n = _prop_node(saya, skel)) {
+                        weapon_sheaths.push_back(n);
+                        sheath_fit_.push_back({SAYA_SCALE, SAYA_SHIFT});
+                        return n;
+                    }
+        sheath_fit_.push_back({1.f, 0.f});
+        return nullptr;
+    }
+    auto wood = [](Color c, float metallic) { return wood_mat(c, 0.65f, metallic); };
     auto* holder = skel->add<Node>("scabbard");
     auto* body = holder->add<MeshInstance>(Mesh::cylinder(row->r, 0.55f * row->r, row->y1 - row->y0, 10), "sheath");
     body->position = {0, (row->y0 + row->y1) * 0.5f, 0};
@@ -188,6 +246,7 @@ Node* ModelView::_scabbard_node(const std::string& prop) {
     ring->scale = {1, 1, row->depth};
     ring->material_override = wood({0.78f, 0.6f, 0.2f}, 0.6f);
     weapon_sheaths.push_back(holder);
+    sheath_fit_.push_back({1.f, 0.f});
     return holder;
 }
 
@@ -216,7 +275,7 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         for (size_t i = 0; i < count; ++i) {
             weapon_mi.push_back(_weapon_node(i, skel));
             weapon_floors.push_back(_weapon_node(i, this));
-            weapon_sheath_of.push_back(_scabbard_node(weapon_props_[i]));
+            weapon_sheath_of.push_back(_scabbard_node(i));
         }
     }
     weapon_shown = st == WeaponState::drawn ? "drawn" : (st == WeaponState::dropped ? "dropped" : "sheathed");
@@ -290,7 +349,12 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         }
         item->visible = st != WeaponState::dropped && !(st == WeaponState::sheathed && fid() == "zui");
         // The scabbard stays where the item sheathes, in every state.
-        if (Node* sb = weapon_sheath_of[i]) sb->set_transform(to_transform(xr));
+        if (Node* sb = weapon_sheath_of[i]) {
+            const auto [k, shift] = sheath_fit_[i];
+            const Vec3 y = xr.column(1).normalized();
+            const Mat4 fit = axes(xr.column(0) * k, xr.column(1) * k, xr.column(2) * k, xr.origin() + y * (shift * inv));
+            sb->set_transform(to_transform(fit));
+        }
         Mat4 xf = xr;
         if (st == WeaponState::drawn) {
             if (std::string_view(first.mode) == "pole") {
@@ -329,12 +393,8 @@ void ModelView::_drive_weapon(WeaponState st, double floor_x) {
         if (fl->visible) {
             const Quat lie = std::string_view(sp.mode) == "shield" ? Quat{} : Quat::axis_angle({0, 0, 1}, 1.5707963f);
             const Quat turn = Quat::axis_angle({0, 1, 0}, 0.2f + 0.35f * float(i)) * lie;
-            float low = 0;
-            const WeaponLook& wl = *look_of(fid());
-            for (int c = 0; c < 8; ++c) {
-                const Vec3 p{c & 1 ? wl.rad : -wl.rad, c & 2 ? wl.len / 2 : -wl.len / 2, c & 4 ? wl.rad : -wl.rad};
-                low = std::min(low, turn.rotate(p).y);
-            }
+            float low = _lowest(fl, Mat4::rotation(turn));
+            if (low > 1e29f) low = 0;
             const Mat4 world = Mat4::trs({float(floor_x), 0.004f - low, 0.15f + 0.16f * float(i)}, turn, {1, 1, 1});
             fl->set_transform(to_transform(global_matrix().inverse() * world));
         }
