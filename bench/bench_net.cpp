@@ -94,7 +94,9 @@ void BM_Step(benchmark::State& st) {
 }
 BENCHMARK(BM_Step);
 
-void BM_Rollback8(benchmark::State& st) {
+// Eight frames re-simulated from a snapshot, each saved first, as a rollback does; with `checksum`, the
+// checksum of the frame the re-simulation reached too (what a session sends and compares).
+void rollback8(benchmark::State& st, bool checksum) {
     const MidFight& f = mid();
     Match m = f.m;
     const Snapshot from = State::save(m);
@@ -105,26 +107,14 @@ void BM_Rollback8(benchmark::State& st) {
             State::save_into(m, snaps[size_t(i)]);
             benchmark::DoNotOptimize(m.step(f.next[size_t(i)][0], f.next[size_t(i)][1]));
         }
+        if (checksum) benchmark::DoNotOptimize(State::checksum(m));
     }
 }
+
+void BM_Rollback8(benchmark::State& st) { rollback8(st, false); }
 BENCHMARK(BM_Rollback8);
 
-// The same, with the checksum of the frame the re-simulation reached (what a session sends and
-// compares).
-void BM_Rollback8Checksum(benchmark::State& st) {
-    const MidFight& f = mid();
-    Match m = f.m;
-    const Snapshot from = State::save(m);
-    std::array<Snapshot, 8> snaps;
-    for (auto _ : st) {
-        State::load(m, from);
-        for (int i = 0; i < 8; ++i) {
-            State::save_into(m, snaps[size_t(i)]);
-            benchmark::DoNotOptimize(m.step(f.next[size_t(i)][0], f.next[size_t(i)][1]));
-        }
-        benchmark::DoNotOptimize(State::checksum(m));
-    }
-}
+void BM_Rollback8Checksum(benchmark::State& st) { rollback8(st, true); }
 BENCHMARK(BM_Rollback8Checksum);
 
 // One fixed tick of both machines of a 2-against-2 round at 100 ms one way with 20 ms jitter and

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/arena/vfx.h"
+#include "game/arena/vfx_fight.h"
 #include "game/arena/vfx_showcase.h"
 #include "platform/app/app.h"
 #include "platform/app/backend_headless.h"
@@ -73,8 +74,7 @@ struct Headless {
 };
 
 void present_tick(Vfx& fx, App& app, const Tick& t) {
-    for (const auto& e : t.events) VfxShowcase::present(fx, e, t.m);
-    VfxShowcase::trails(fx, t.m);
+    VfxFight::present_all(fx, t.events, t.m);
     fx.sync(t.m.ents, &t.m, 1.0 / 60.0);
     fx.process(1.0 / 60.0 * app.time_scale);
 }

@@ -18,6 +18,7 @@
 #include "platform/render/mesh_instance.h"
 #include "platform/render/render.h"
 #include "sim/match.h"
+#include "offscreen_app.h"
 #include "picture_match.h"
 
 namespace velmora {
@@ -33,12 +34,7 @@ struct FightPicture : ::testing::Test {
 
     void SetUp() override {
         app = std::make_unique<App>(make_headless_backend());
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.width = W;
-        cfg.window.height = H;
-        ASSERT_TRUE(app->start(cfg));
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        ASSERT_TRUE(test::start_offscreen(*app, W, H));
         // Single-sampled at full size (quality level 1): the stored picture is of the scene, and the
         // multisampled and scaled levels are the renderer's and the governor's own tests.
         FightShot::Options opt;

@@ -32,7 +32,7 @@ double p0_x(const Json& s) { return s.contains("p0") && s["p0"].is_object() ? s[
 TEST(GuidedWindow, TheTutorialIsPlayedByKeysFromTheTitleToTheSelectScreen) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({});
-    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    ASSERT_TRUE(g.up());
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
     g.key("Right");
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("menu_i", -1) == 8; }, "TUTORIAL"));
@@ -95,7 +95,7 @@ TEST(GuidedWindow, TheTutorialIsPlayedByKeysFromTheTitleToTheSelectScreen) {
 TEST(GuidedWindow, MousePressesOnTheTouchControlsWalkAndAttack) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({"--touch"});
-    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    ASSERT_TRUE(g.up());
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
     g.key("Return");
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("overlay", "") == "tut_ask"; }, "the tutorial question"));
@@ -137,7 +137,7 @@ TEST(GuidedWindow, MousePressesOnTheTouchControlsWalkAndAttack) {
 TEST(GuidedWindow, TrainingAndTrialsFightsShowTheirLines) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({});
-    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    ASSERT_TRUE(g.up());
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
     for (int i = 0; i < 6; ++i) g.key("Down");
     ASSERT_TRUE(g.reach([](const Json& s) { return s.value("menu_i", -1) == 6; }, "TRAINING"));
@@ -181,7 +181,7 @@ TEST(GuidedWindow, TrainingAndTrialsFightsShowTheirLines) {
 TEST(GuidedWindow, TheLayoutEditorOpensFromSettingsAndSavesOnDone) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({});
-    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    ASSERT_TRUE(g.up());
     auto saved = [&] {
         ConfigFile c;
         c.load(g.dir.file("settings.cfg"));

@@ -5,51 +5,23 @@
 // VELMORA_WRITE_REFERENCE=1 rewrites the references.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "game/director/game.h"
-#include "game/director_fixture.h"
 #include "game/hud/hud.h"
-#include "game/hud/hud_staging.h"
-#include "platform/io/image.h"
+#include "game/hud_shot.h"
 #include "platform/render/texture.h"
-#include "picture_match.h"
 
 namespace velmora {
 namespace {
 
-struct Probe {
-    int x, y;
-    Color want;
-    float tol;
-    const char* what;
-};
-
-struct FlowShot {
-    const char* scene;
-    std::vector<Probe> probes;
-};
-
-void PrintTo(const FlowShot& s, std::ostream* os) { *os << s.scene; }
+using FlowShot = test::Shot;
 
 class HudFlowShot : public ::testing::TestWithParam<FlowShot> {};
 
 TEST_P(HudFlowShot, MatchesItsReference) {
     const FlowShot& shot = GetParam();
-    test::TempUserDir dir;
-    HudStaging st(true, 1280, 720);
-    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
-    ASSERT_TRUE(st.stage(shot.scene));
-    Image got = st.picture();
-    ASSERT_EQ(got.width(), 1280);
-    for (const Probe& p : shot.probes) {
-        const Color c = got.get_pixel(p.x, p.y);
-        EXPECT_LE(std::max({std::abs(c.r - p.want.r), std::abs(c.g - p.want.g), std::abs(c.b - p.want.b)}), p.tol)
-            << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
-    }
-    test::expect_matches_stored(got, std::string("hud_flow_") + shot.scene + ".png");
+    test::expect_staged_shot(shot.scene, shot.probes, std::string("hud_flow_") + shot.scene + ".png");
 }
 
 // A story page with a picture: the picture covers the view around the text box.

@@ -2,54 +2,20 @@
 // reference pictures within a tolerance, and a few probed pixels show what each picture must hold.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <ostream>
 #include <string>
 
-#include "game/director_fixture.h"
-#include "game/hud/hud_staging.h"
-#include "platform/io/image.h"
-#include "picture_match.h"
+#include "game/hud_shot.h"
 
 namespace velmora {
 namespace {
 
-struct Probe {
-    int x, y;
-    Color want;
-    float tol;
-    const char* what;
-};
-
-struct Shot {
-    const char* scene;
-    std::vector<Probe> probes;
-};
-
-void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene; }
+using test::Shot;
 
 class HudShot : public ::testing::TestWithParam<Shot> {};
 
-float channel_gap(Color a, Color b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
 TEST_P(HudShot, MatchesItsReferencePicture) {
     const Shot& shot = GetParam();
-    test::TempUserDir dir;
-    HudStaging st(true, 1280, 720);
-    ASSERT_TRUE(st.ok()) << "no offscreen GL context";
-    ASSERT_TRUE(st.stage(shot.scene));
-    Image got = st.picture();
-    ASSERT_EQ(got.width(), 1280);
-    ASSERT_EQ(got.height(), 720);
-    for (const Probe& p : shot.probes) {
-        const Color c = got.get_pixel(p.x, p.y);
-        EXPECT_LE(channel_gap(c, p.want), p.tol)
-            << p.what << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
-    }
-    test::expect_matches_stored(got, std::string("hud_") + shot.scene + ".png");
+    test::expect_staged_shot(shot.scene, shot.probes, std::string("hud_") + shot.scene + ".png");
 }
 
 const Color GOLD_FILL{0.61f, 0.52f, 0.34f};   // the cursor's translucent gold over the dark backdrop

@@ -13,8 +13,7 @@ using namespace velmora::test;
 TEST(MenuWindow, KeysLeadFromTheTitleIntoAVsCpuFightAndBack) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({});
-    ASSERT_TRUE(g.xvfb.ok()) << read_all(g.dir.file("xvfb.txt"));
-    ASSERT_FALSE(g.win.empty()) << read_all(g.dir.file("game.txt"));
+    ASSERT_TRUE(g.up());
     TempUserDir& dir = g.dir;
     Xvfb& xvfb = g.xvfb;
     auto state = [&] { return g.state(); };

@@ -95,13 +95,24 @@ struct OnlineDrive : ::testing::Test {
         for (int i = 0; i < 600 && g->screen != "fight"; ++i) rig.frames(1);
         ASSERT_EQ(g->screen, "fight");
     }
+    // Started on the online screen in the given mode, where the menu leaves a player.
+    void start_online(const std::vector<std::string>& args = {}, const char* mode = "online") {
+        start(args);
+        g->mode = mode;
+        g->screen = "online";
+    }
+    // Both peers ready (kapi against bao), then on into the fight.
+    void online_fight(const std::vector<std::string>& args = {}) {
+        start_online(args);
+        ready();
+        rig.frames(1);
+        to_fight();
+    }
     std::string last_music() const { return rig.log->of("sfx", "music").back().args[0].get<std::string>(); }
 };
 
 TEST_F(OnlineDrive, AGuestAskedToPickTakesTheHostsTagFlagAndPicksOrIsAutomated) {
-    start();
-    g->mode = "online";
-    g->screen = "online";
+    start_online();
     fake->state = "pick";
     fake->tag_of_host = true;
     rig.frames(1);
@@ -121,9 +132,7 @@ TEST_F(OnlineDrive, AGuestAskedToPickTakesTheHostsTagFlagAndPicksOrIsAutomated) 
 }
 
 TEST_F(OnlineDrive, AReadyRoomStartsTheAgreedMatchOnceTheLastRoundIsDrained) {
-    start();
-    g->mode = "online";
-    g->screen = "online";
+    start_online();
     ready({"kapi", "lin"}, {"bao", "mei"});
     fake->setup.tag = true;
     fake->is_drained = false;
@@ -142,9 +151,7 @@ TEST_F(OnlineDrive, AReadyRoomStartsTheAgreedMatchOnceTheLastRoundIsDrained) {
 }
 
 TEST_F(OnlineDrive, AnAutomatedMatchPlaysThroughTheRoundSessionPrintsOneResultAndQuits) {
-    start({"--online-auto"});
-    g->mode = "online";
-    g->screen = "online";
+    start_online({"--online-auto"});
     ready();
     rig.frames(1);
     ASSERT_NE(g->online_bot, nullptr);
@@ -171,9 +178,7 @@ TEST_F(OnlineDrive, AnAutomatedMatchPlaysThroughTheRoundSessionPrintsOneResultAn
 }
 
 TEST_F(OnlineDrive, ARematchRunVotesFromTheResultsInsteadOfQuitting) {
-    start({"--online-auto", "--online-rematch"});
-    g->mode = "online";
-    g->screen = "online";
+    start_online({"--online-auto", "--online-rematch"});
     ready();
     fake->tx = true;
     rig.frames(1);
@@ -187,12 +192,7 @@ TEST_F(OnlineDrive, ARematchRunVotesFromTheResultsInsteadOfQuitting) {
 }
 
 TEST_F(OnlineDrive, ALostLinkLeavesTheFightForTheLobbyButLeavesTheResultsStanding) {
-    start();
-    g->mode = "online";
-    g->screen = "online";
-    ready();
-    rig.frames(1);
-    to_fight();
+    online_fight();
     fake->state = "lost";
     fake->err = "Your opponent left.";
     rig.frames(1);
@@ -222,12 +222,7 @@ TEST_F(OnlineDrive, ALostLinkLeavesTheFightForTheLobbyButLeavesTheResultsStandin
 }
 
 TEST_F(OnlineDrive, ARoundEndBreaksWithoutAResultAndTheNextRoundWaitsForThePeer) {
-    start({"--online-auto"});
-    g->mode = "online";
-    g->screen = "online";
-    ready();
-    rig.frames(1);
-    to_fight();
+    online_fight({"--online-auto"});
     g->m->timer = 2;
     for (int i = 0; i < 600 && g->screen == "fight"; ++i) rig.frames(1);
     ASSERT_EQ(g->screen, "round");
@@ -248,12 +243,7 @@ TEST_F(OnlineDrive, ARoundEndBreaksWithoutAResultAndTheNextRoundWaitsForThePeer)
 }
 
 TEST_F(OnlineDrive, ASecondPauseWithinTwoSecondsLeavesTheMatch) {
-    start();
-    g->mode = "online";
-    g->screen = "online";
-    ready();
-    rig.frames(1);
-    to_fight();
+    online_fight();
     auto press = [&] {
         rig.input.feed(InputEvent::key(Key::ESCAPE, true, false, Key::default_keycode(Key::ESCAPE)));
         rig.input.feed(InputEvent::key(Key::ESCAPE, false, false, Key::default_keycode(Key::ESCAPE)));
@@ -274,9 +264,7 @@ TEST_F(OnlineDrive, ASecondPauseWithinTwoSecondsLeavesTheMatch) {
 }
 
 TEST_F(OnlineDrive, AViewerWaitsForTwentyFramesCatchesUpSilentlyAndPrintsTheResult) {
-    start();
-    g->mode = "spectate";
-    g->screen = "online";
+    start_online({}, "spectate");
     fake->watch("ABCD");
     fake->state = "watching";
     fake->spec_setup.e = 1;

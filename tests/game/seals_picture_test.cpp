@@ -11,6 +11,7 @@
 #include "game/arena/seals.h"
 #include "platform/app/app.h"
 #include "platform/render/render.h"
+#include "offscreen_app.h"
 #include "picture_match.h"
 
 namespace velmora {
@@ -28,11 +29,7 @@ struct MidCase {
 
 Image render(const char* kind, double t, bool with_cine) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = W;
-    cfg.window.height = H;
-    if (!app.start(cfg) || !app.renderer()) return Image();
+    if (!test::start_offscreen(app, W, H)) return Image();
     ArenaShot shot(app, "courtyard");
     if (with_cine) {
         auto* s = static_cast<Seals*>(app.scene().root()->add_child(std::make_unique<Seals>()));

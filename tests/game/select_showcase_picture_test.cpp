@@ -8,6 +8,7 @@
 #include "menu_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
+#include "offscreen_app.h"
 
 using namespace velmora;
 
@@ -20,11 +21,7 @@ struct ShowcaseRig {
     Game* game = nullptr;
     bool ok = false;
     ShowcaseRig() {
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.width = 640;
-        cfg.window.height = 360;
-        if (!app.start(cfg) || !app.renderer()) return;
+        if (!test::start_offscreen(app, 640, 360)) return;
         input.attach(app);
         GameServices s;
         s.hud = [] { return std::make_unique<test::ZoneHud>(); };   // paints nothing over the 3D view

@@ -8,9 +8,9 @@
 #include <map>
 #include <new>
 
-#include "sim/bot.h"
-#include "sim/fighter.h"
+#include "game/arena/vfx_fight.h"
 #include "game/vfx_rig.h"
+#include "sim/fighter.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -52,88 +52,29 @@ struct FightStats {
     long layer_allocs = 0;
 };
 
-// What the director does with one event after the layer's own effect: the move recipes and parts.
-void present(Vfx& fx, const FightEvent& e, const Match& m) {
-    fx.on_event(e, &m);
-    const int64_t side = e.integer("side");
-    const std::string& name = e.text("vfx");
-    switch (e.type()) {
-        case EventType::hit:
-            if (!name.empty())
-                fx.play(name, 1, {float(e.real("x")), float(e.real("y")), 0.2f}, side == 1 ? 1 : -1,
-                        Vfx::element_color(m.cur(1 - side).element()), e.text("tier") == "super");
-            break;
-        case EventType::special:
-        case EventType::super:
-        case EventType::guard_counter: {
-            if (name.empty()) break;
-            const Fighter& f = m.cur(side);
-            fx.play(name, 0, {float(f.x + 0.4 * double(f.facing)), 1.1f, 0}, int(f.facing),
-                    Vfx::element_color(f.element()), e.type() == EventType::super || e.flag("evo"));
-            break;
-        }
-        case EventType::evolve: {
-            const Fighter& f = m.cur(side);
-            const Vec3 p{float(f.x), 1.0f, 0};
-            const Color c = Vfx::element_color(f.element());
-            fx.play("great_sage", 0, p, int(f.facing), c, true);
-            fx._part("pillar", p, int(f.facing), c, true);
-            fx._part("ring", p, int(f.facing), c, true);
-            break;
-        }
-        case EventType::reversal:
-            fx._part("ring_small", {float(e.real("x")), float(e.real("y")), 0.3f}, 1, {0.55f, 0.85f, 1.0f}, true);
-            break;
-        default:
-            break;
-    }
-}
-
-// The limb trails the director draws every rendered frame while a fighter strikes.
-void trails(Vfx& fx, const Match& m) {
-    for (int64_t s = 0; s < 2; ++s) {
-        const Fighter& f = m.cur(s);
-        if (!f.move) continue;
-        const Vec3 p{float(f.x + 0.6 * double(f.facing)), 1.2f, 0.1f};
-        const Color c = Vfx::lighten(Vfx::element_color(f.element()), 0.25);
-        const bool sup = f.move->super;
-        fx._flare("light_01", p, c, sup ? 0.75 : 0.5, sup ? 0.24 : 0.16, 1.0, 0.25, 0.85);
-        if (sup) fx._flare("spark_05", p, Vfx::element_color(f.element()), 0.5, 0.2, 0.8, 0.2, 0.7);
-    }
-}
-
 // Fights of the given seed until `frames` frames have run, checking the layer after every frame.
 FightStats replay(VfxRig& rig, uint64_t seed, int frames, bool count_allocs) {
     FightStats st;
     Vfx& fx = *rig.vfx;
-    std::unique_ptr<Match> m;
-    Bot bots[2];
-    auto begin = [&] {
-        fx.clear_projs();
-        // Throwers on both sides; HARD and NORMAL in turn (the NORMAL bots jump more).
-        m = test::make_match({"zui", "ying"}, {"tai", "zui"});
-        m->chi = {300.0, 300.0};
-        const int64_t level = st.fights % 2 ? 1 : 2;
-        bots[0].setup(seed + 2 * uint64_t(st.fights), level);
-        bots[1].setup(seed + 2 * uint64_t(st.fights) + 1, level);
-        ++st.fights;
-    };
-    begin();
+    // Throwers on both sides; HARD and NORMAL in turn (the NORMAL bots jump more).
+    VfxFight fight;
+    fight.mixed_levels = true;
+    std::unique_ptr<Match> m = test::make_match(VfxFight::TEAMS[0], VfxFight::TEAMS[1]);
+    fx.clear_projs();
+    fight.begin(*m, seed);
     for (int i = 0; i < frames; ++i) {
-        if (m->phase == Phase::over || m->phase == Phase::seal) begin();
-        const int64_t in0 = bots[0].think(*m, 0), in1 = bots[1].think(*m, 1);
-        const auto events = m->step(in0, in1);
+        const auto events = fight.step(*m, fx);
         for (const auto& e : events) ++st.events[std::string(e.type_name())];
 
         if (count_allocs) g_counting = true;
         const long before = g_allocs;
-        for (const auto& e : events) present(fx, e, *m);
-        trails(fx, *m);
+        VfxFight::present_all(fx, events, *m);
         fx.sync(m->ents, m.get(), 1.0 / 60.0);
         rig.app.step(1.0 / 60.0);
         st.layer_allocs += g_allocs - before;
         g_counting = false;
         ++st.frames;
+        st.fights = fight.fights;
 
         st.max_pieces = std::max(st.max_pieces, fx.pieces.size());
         st.max_emitters = std::max(st.max_emitters, fx.emitters);

@@ -11,6 +11,7 @@
 #include "platform/app/backend_headless.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
+#include "offscreen_app.h"
 
 namespace velmora {
 namespace {
@@ -26,13 +27,9 @@ float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 // Poses a set piece, keeps its picture, and draws the same moment again with the layer hidden.
 Pair shoot(const std::function<void(VfxShowcase&)>& pose, const char* save) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = W;
-    cfg.window.height = H;
-    EXPECT_TRUE(app.start(cfg));
-    EXPECT_NE(app.renderer(), nullptr) << "no offscreen GL context";
-    if (!app.renderer()) return {};
+    const auto started = test::start_offscreen(app, W, H);
+    EXPECT_TRUE(started);
+    if (!started) return {};
     VfxShowcase show(app);
     pose(show);
     Pair p;

@@ -10,63 +10,21 @@
 #include <string>
 
 #include "game/views/fighter_view.h"
-#include "platform/app/app.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_instance.h"
-#include "platform/render/render.h"
-#include "picture_match.h"
+#include "game/view_studio.h"
 
 namespace velmora {
 namespace {
 
 constexpr int W = 640, H = 360;
 
-struct GuardPicture : ::testing::Test {
-    std::unique_ptr<App> app;
-    Camera* cam = nullptr;
-    DirectionalLight* sun = nullptr;
+struct GuardPicture : test::ViewStudio {
     FighterView* left = nullptr;
     FighterView* right = nullptr;
 
     void SetUp() override {
-        app = std::make_unique<App>(make_headless_backend());
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.width = W;
-        cfg.window.height = H;
-        ASSERT_TRUE(app->start(cfg));
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        Scene& sc = app->scene();
-        sc.environment.background = Environment::Background::Color;
-        sc.environment.background_color = {0.55f, 0.6f, 0.68f};
-        sc.environment.ambient_energy = 0.45f;
-        sc.environment.reflection_energy = 0.2f;
-        sc.environment.tonemap = Environment::Tonemap::Filmic;
-
         // The fight camera: 40 degrees from (0, 1.7, 7).
-        cam = sc.root()->add<Camera>("cam");
-        cam->fov = 40.f;
-        cam->position = {0.f, 1.7f, 7.0f};
-        cam->look_at({0.f, 1.0f, 0.f});
-        cam->make_current();
-
-        sun = sc.root()->add<DirectionalLight>("sun");
-        sun->energy = 2.0f;
-        sun->shadow_enabled = true;
-        sun->shadow_max_distance = 16.f;
-        sun->shadow_size = 1024;
-        sun->position = {-3, 8, 5};
-        sun->look_at({0.f, 0.f, 0.f});
-
-        auto floor = std::make_shared<StandardMaterial>();
-        floor->albedo = {0.62f, 0.6f, 0.56f};
-        floor->roughness = 0.95f;
-        auto* fl = sc.root()->add<MeshInstance>(Mesh::plane({30, 30}));
-        fl->material_override = floor;
-        fl->cast_shadow = false;
-
+        ASSERT_TRUE(open(W, H, {0.f, 1.7f, 7.0f}, {0.f, 1.0f, 0.f}, 1024));
+        Scene& sc = app->scene();
         left = sc.root()->add<FighterView>();
         left->build("kapi");
         right = sc.root()->add<FighterView>();
@@ -77,17 +35,6 @@ struct GuardPicture : ::testing::Test {
             right->sync_input(ViewInput::standing(1.1, -1), 1.0 / 60.0);
         }
     }
-    void TearDown() override { app.reset(); }
-
-    Image frame() {
-        app->step(App::TICK);
-        return app->renderer()->read_pixels();
-    }
-    Color probe(const Image& img, Vec3 world) const {
-        Vec2 p = cam->project(world, {float(W), float(H)});
-        return img.get_pixel(int(p.x), int(p.y));
-    }
-    static float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 };
 
 TEST_F(GuardPicture, TwoBodiesInTheirOwnColoursOverTheirShadows) {
@@ -126,7 +73,7 @@ TEST_F(GuardPicture, TwoBodiesInTheirOwnColoursOverTheirShadows) {
 TEST_F(GuardPicture, MatchesTheStoredPicture) {
     const Image got = frame();
     if (const char* out = std::getenv("VIEW_PICTURE_OUT")) got.save_png(out);
-    test::expect_matches_stored(got, "view_guard_pair.png", {1.0, 24, 0.003});
+    test::expect_matches_stored(got, "view_guard_pair.png", test::VIEW_TOLERANCE);
 }
 
 }  // namespace

@@ -14,14 +14,8 @@
 #include <string>
 
 #include "game/views/fighter_view.h"
-#include "platform/app/app.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_instance.h"
-#include "platform/render/render.h"
+#include "game/view_studio.h"
 #include "sim/match.h"
-#include "picture_match.h"
 
 namespace velmora {
 namespace {
@@ -30,51 +24,13 @@ constexpr int W = 1280, H = 720;
 constexpr double F = 1.0 / 60.0;
 constexpr double PI = std::numbers::pi;
 
-struct StrikePicture : ::testing::Test {
-    std::unique_ptr<App> app;
-    Camera* cam = nullptr;
+struct StrikePicture : test::ViewStudio {
     FighterView* left = nullptr;
     FighterView* right = nullptr;
     Match m;
 
-    void SetUp() override {
-        app = std::make_unique<App>(make_headless_backend());
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.width = W;
-        cfg.window.height = H;
-        ASSERT_TRUE(app->start(cfg));
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        Scene& sc = app->scene();
-        sc.environment.background = Environment::Background::Color;
-        sc.environment.background_color = {0.55f, 0.6f, 0.68f};
-        sc.environment.ambient_energy = 0.45f;
-        sc.environment.reflection_energy = 0.2f;
-        sc.environment.tonemap = Environment::Tonemap::Filmic;
-
-        // A little nearer than the fight camera, so the limbs read.
-        cam = sc.root()->add<Camera>("cam");
-        cam->fov = 40.f;
-        cam->position = {0.f, 1.45f, 5.2f};
-        cam->look_at({0.f, 0.95f, 0.f});
-        cam->make_current();
-
-        auto* sun = sc.root()->add<DirectionalLight>("sun");
-        sun->energy = 2.0f;
-        sun->shadow_enabled = true;
-        sun->shadow_max_distance = 16.f;
-        sun->shadow_size = 2048;
-        sun->position = {-3, 8, 5};
-        sun->look_at({0.f, 0.f, 0.f});
-
-        auto floor = std::make_shared<StandardMaterial>();
-        floor->albedo = {0.62f, 0.6f, 0.56f};
-        floor->roughness = 0.95f;
-        auto* fl = sc.root()->add<MeshInstance>(Mesh::plane({30, 30}));
-        fl->material_override = floor;
-        fl->cast_shadow = false;
-    }
-    void TearDown() override { app.reset(); }
+    // A little nearer than the fight camera, so the limbs read.
+    void SetUp() override { ASSERT_TRUE(open(W, H, {0.f, 1.45f, 5.2f}, {0.f, 0.95f, 0.f}, 2048)); }
 
     // Two fighters a step apart, facing each other, settled in guard.
     void stage(const std::string& a, const std::string& b, double gap = 1.3) {
@@ -119,23 +75,21 @@ struct StrikePicture : ::testing::Test {
     }
 
     Image shoot(const std::string& name) {
-        app->step(App::TICK);
-        Image img = app->renderer()->read_pixels();
+        Image img = frame();
         if (const char* dir = std::getenv("VIEW_PICTURE_OUT")) img.save_png(std::string(dir) + "/" + name + ".png");
         return img;
     }
-    Vec2 at(Node* n) const { return cam->project(n->global_position(), {float(W), float(H)}); }
     // Whether the body covers the pixel where the node is: its colour is far from the empty backdrop
     // (sky or floor) at the left edge of the same row.
     bool covered(const Image& img, Node* n) const {
-        const Vec2 p = at(n);
+        const Vec2 p = at(n->global_position());
         const Color c = img.get_pixel(int(p.x), int(p.y));
         const Color bg = img.get_pixel(8, int(p.y));
         const float d = std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b);
         return p.x > 0 && p.x < W && p.y > 0 && p.y < H && d > 0.2f;
     }
     static void compare(const Image& got, const std::string& stored) {
-        test::expect_matches_stored(got, stored, {1.0, 24, 0.003});
+        test::expect_matches_stored(got, stored, test::VIEW_TOLERANCE);
     }
 };
 

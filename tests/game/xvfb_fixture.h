@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +160,12 @@ struct WindowGame {
         if (!win.empty()) xvfb.x("xdotool windowfocus --sync " + win);
     }
     ~WindowGame() { close(); }
+    // Whether the X server and the game's window came up; a failure carries the log that says why.
+    ::testing::AssertionResult up() const {
+        if (!xvfb.ok()) return ::testing::AssertionFailure() << read_all(dir.file("xvfb.txt"));
+        if (win.empty()) return ::testing::AssertionFailure() << read_all(dir.file("game.txt"));
+        return ::testing::AssertionSuccess();
+    }
     // Asks the window to close; the game's exit status (-1 when it had to be killed).
     int close() {
         if (pid <= 0) return -1;

@@ -55,55 +55,6 @@ VfxShowcase::VfxShowcase(App& a, const std::string& stage_id) : app(a) {
 
 VfxShowcase::~VfxShowcase() = default;
 
-void VfxShowcase::present(Vfx& fx, const FightEvent& e, const Match& m) {
-    fx.on_event(e, &m);
-    const int64_t side = e.integer("side");
-    const std::string& name = e.text("vfx");
-    switch (e.type()) {
-        case EventType::hit:
-            if (!name.empty())
-                fx.play(name, 1, {float(e.real("x")), float(e.real("y")), 0.2f}, side == 1 ? 1 : -1,
-                        Vfx::element_color(m.cur(1 - side).element()), e.text("tier") == "super");
-            break;
-        case EventType::special:
-        case EventType::super:
-        case EventType::guard_counter: {
-            if (name.empty() || side < 0 || side > 1) break;
-            const Fighter& f = m.cur(side);
-            fx.play(name, 0, {float(f.x + 0.4 * double(f.facing)), 1.1f, 0}, int(f.facing),
-                    Vfx::element_color(f.element()), e.type() == EventType::super || e.flag("evo"));
-            break;
-        }
-        case EventType::evolve: {
-            if (side < 0 || side > 1) break;
-            const Fighter& f = m.cur(side);
-            const Vec3 p{float(f.x), 1.0f, 0};
-            const Color c = Vfx::element_color(f.element());
-            fx.play("great_sage", 0, p, int(f.facing), c, true);
-            fx._part("pillar", p, int(f.facing), c, true);
-            fx._part("ring", p, int(f.facing), c, true);
-            break;
-        }
-        case EventType::reversal:
-            fx._part("ring_small", {float(e.real("x")), float(e.real("y")), 0.3f}, 1, {0.55f, 0.85f, 1.0f}, true);
-            break;
-        default:
-            break;
-    }
-}
-
-void VfxShowcase::trails(Vfx& fx, const Match& m) {
-    for (int64_t s = 0; s < 2; ++s) {
-        const Fighter& f = m.cur(s);
-        if (!f.move) continue;
-        const Vec3 p{float(f.x + 0.6 * double(f.facing)), 1.2f, 0.1f};
-        const Color c = Vfx::element_color(f.element());
-        const bool sup = f.move->super;
-        fx._flare("light_01", p, Vfx::lighten(c, 0.25), sup ? 0.75 : 0.5, sup ? 0.24 : 0.16, 1.0, 0.25, 0.85);
-        if (sup) fx._flare("spark_05", p, c, 0.5, 0.2, 0.8, 0.2, 0.7);
-    }
-}
-
 void VfxShowcase::_sync_views(double dt) {
     if (!m) return;
     size_t k = 0;
@@ -144,9 +95,9 @@ void VfxShowcase::stand(const std::vector<std::string>& t0, const std::vector<st
 
 int VfxShowcase::heavy_hit() {
     stand({"bao"}, {"kapi"}, -0.75, 0.75);
-    present(*vfx, FightEvent::swing(0, Tier::heavy, Limb::arm, false, false), *m);
-    present(*vfx, FightEvent::hit(1, 0.45, 1.35, Tier::heavy, Zone::head, 95, "fire", 3, "Tiger Claw", "", "H0", true, 2),
-            *m);
+    VfxFight::present(*vfx, FightEvent::swing(0, Tier::heavy, Limb::arm, false, false), *m);
+    VfxFight::present(
+        *vfx, FightEvent::hit(1, 0.45, 1.35, Tier::heavy, Zone::head, 95, "fire", 3, "Tiger Claw", "", "H0", true, 2), *m);
     _frames(3);
     return int(vfx->pieces.size());
 }
@@ -156,11 +107,12 @@ int VfxShowcase::super_hit() {
     Fighter& kapi = m->cur(0);
     kapi.move = kapi.find_move("super");
     const std::string vfx_name = kapi.move ? kapi.move->vfx : "great_sage";
-    present(*vfx, FightEvent::super(0, "Great Sage", vfx_name, false), *m);
+    VfxFight::present(*vfx, FightEvent::super(0, "Great Sage", vfx_name, false), *m);
     _frames(18);
-    present(*vfx, FightEvent::hit(1, 0.6, 1.2, Tier::super, Zone::torso, 260, "metal", 1, "Great Sage", vfx_name, "super",
-                                  true, 3),
-            *m);
+    VfxFight::present(*vfx,
+                      FightEvent::hit(1, 0.6, 1.2, Tier::super, Zone::torso, 260, "metal", 1, "Great Sage", vfx_name,
+                                      "super", true, 3),
+                      *m);
     _frames(7);
     return int(vfx->pieces.size());
 }
@@ -170,7 +122,7 @@ int VfxShowcase::projectile() {
     Fighter& bao = m->cur(0);
     const MoveRecord* throw_move = bao.find_move("s4");
     bao.move = throw_move;
-    present(*vfx, FightEvent::special(0, "Iron Ring Roll", throw_move ? throw_move->vfx : ""), *m);
+    VfxFight::present(*vfx, FightEvent::special(0, "Iron Ring Roll", throw_move ? throw_move->vfx : ""), *m);
     _frames(int(throw_move ? throw_move->startup : 15));
     bao.move = nullptr;
     Entity e;
@@ -182,7 +134,7 @@ int VfxShowcase::projectile() {
     e.m = throw_move;
     e.owner = {0, 0};
     m->ents.push_back(e);
-    present(*vfx, FightEvent::proj(0, e.x, "fire"), *m);
+    VfxFight::present(*vfx, FightEvent::proj(0, e.x, "fire"), *m);
     const double speed = throw_move && throw_move->speed > 0 ? throw_move->speed : 5.0;
     for (int i = 0; i < 24; ++i) {
         m->ents.back().x += speed / 60.0;
@@ -192,31 +144,14 @@ int VfxShowcase::projectile() {
 }
 
 void VfxShowcase::fight_begin(uint64_t seed) {
-    seed_ = seed;
-    fights_ = 0;
-    stand({"zui", "ying"}, {"tai", "zui"}, -1.5, 1.5);
-    m->chi = {300.0, 300.0};
-    bots_[0].setup(seed_, 2);
-    bots_[1].setup(seed_ + 1, 2);
+    stand(VfxFight::TEAMS[0], VfxFight::TEAMS[1], -1.5, 1.5);
+    fight_.begin(*m, seed);
 }
 
 void VfxShowcase::fight_step() {
-    if (m->phase == Phase::over || m->phase == Phase::seal) {
-        // A fresh fight of the same teams, as the director's rematch would start it.
-        ++fights_;
-        vfx->clear_projs();
-        auto next = std::make_unique<Match>();
-        next->setup({"zui", "ying"}, {"tai", "zui"});
-        next->chi = {300.0, 300.0};
-        m = std::move(next);
-        bots_[0].setup(seed_ + 2 * uint64_t(fights_), 2);
-        bots_[1].setup(seed_ + 2 * uint64_t(fights_) + 1, 2);
-    }
-    const int64_t in0 = bots_[0].think(*m, 0), in1 = bots_[1].think(*m, 1);
-    const auto events = m->step(in0, in1);
+    const auto events = fight_.step(*m, *vfx);
     last_events = events.size();
-    for (const auto& e : events) present(*vfx, e, *m);
-    trails(*vfx, *m);
+    VfxFight::present_all(*vfx, events, *m);
 }
 
 void VfxShowcase::fight_frame(double dt) {

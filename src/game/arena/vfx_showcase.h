@@ -3,14 +3,13 @@
 // the picture tests and the benchmark show the effects as a fight does.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/arena/vfx_fight.h"
 #include "platform/render/scene_math.h"
-#include "sim/bot.h"
 #include "sim/match.h"
 
 namespace velmora {
@@ -36,11 +35,6 @@ public:
     Vfx* vfx = nullptr;
     Camera* cam = nullptr;
 
-    // The director's part of presenting one event after the layer's own effect: move recipes and parts.
-    static void present(Vfx& fx, const FightEvent& e, const Match& m);
-    // The limb trails the director draws every rendered frame while a fighter strikes.
-    static void trails(Vfx& fx, const Match& m);
-
     // A posed pair: the match's active fighters standing at x0 and x1, their views settled in guard.
     void stand(const std::vector<std::string>& t0, const std::vector<std::string>& t1, double x0, double x1);
     // The three looks: a heavy hit, a super landing, a projectile in flight. Each leaves the scene at the
@@ -62,9 +56,7 @@ private:
     void _sync_views(double dt);
     void _frames(int n);
     std::vector<FighterView*> views_;
-    std::array<Bot, 2> bots_;
-    int fights_ = 0;
-    uint64_t seed_ = 1;
+    VfxFight fight_;
 };
 
 }  // namespace velmora
