@@ -2,7 +2,10 @@
 // custom shaders over time, billboards, skinning and blend shapes, render scale and multisampling.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/font.h"
 #include "platform/render/gltf_model.h"
@@ -279,8 +282,9 @@ TEST_F(RenderFixture, OmniLightsReachTheBoxOfATurnedDraw) {
     EXPECT_LT(luma(probe(img, {-7.f, 0, 0})), 0.05f) << "and its other end is not";
 }
 
-// Glow is added only over the tiles it reaches: near a bright object the glow shows on both sides of a
-// tile border without a seam, and far from it the picture is the one without glow.
+// Glow is added only over the tiles it reaches (frames drawn in order) or everywhere (frames finished
+// behind the next): either way it shows on both sides of a tile border without a seam, and far from
+// the lamp the picture is the one without glow.
 TEST_F(RenderFixture, GlowSpreadsAcrossTileBordersAndLeavesTheRestAlone) {
     cam->position = {0, 0, 6};
     auto wall = mat({0.2f, 0.2f, 0.2f});
@@ -296,23 +300,74 @@ TEST_F(RenderFixture, GlowSpreadsAcrossTileBordersAndLeavesTheRestAlone) {
     Vec3 ray = cam->project_ray({80.f, 90.f}, {float(W), float(H)});
     lamp->position = cam->position + ray * (6.f / -ray.z);
     auto& env = app->scene().environment;
-    env.glow_enabled = false;
-    Image plain = frame();
+    for (bool overlap : {false, true}) {
+        SCOPED_TRACE(overlap);
+        app->renderer()->overlap_frames = overlap;
+        env.glow_enabled = false;
+        Image plain = frame();
+        env.glow_enabled = true;
+        env.glow_threshold = 1.f;
+        Image glow = frame();
+        auto gain = [&](int x, int y) { return luma(glow.get_pixel(x, y)) - luma(plain.get_pixel(x, y)); };
+        // Neighbours across the border differ by no more than neighbours within a tile.
+        float left = gain(63, 90), right = gain(64, 90), inside = gain(62, 90);
+        EXPECT_GT(left, 0.01f);
+        EXPECT_GT(right, 0.01f);
+        EXPECT_LE(std::fabs(right - left), std::fabs(left - inside) + 0.01f) << "a seam at the tile border";
+        // Tiles far from the lamp are untouched.
+        for (auto [x, y] : {std::pair{300, 20}, std::pair{300, 170}, std::pair{200, 100}}) {
+            const uint8_t* a = glow.data() + (size_t(y) * W + x) * 4;
+            const uint8_t* b = plain.data() + (size_t(y) * W + x) * 4;
+            EXPECT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) << x << "," << y;
+        }
+    }
+}
+
+// Offscreen, a frame's post passes and canvas are drawn behind the next frame's 3D scene: what is read
+// back is still exactly the last frame drawn, canvas included, through moves, glow and a size change.
+TEST_F(RenderFixture, AFrameFinishedBehindTheNextIsTheSamePicture) {
+    cam->position = {0, 0, 6};
+    auto hot = mat({1, 1, 1});
+    hot->emission_enabled = true;
+    hot->emission = {1, 0.6f, 0.3f};
+    hot->emission_energy = 5.f;
+    auto* box = put(Mesh::box({0.6f, 0.6f, 0.6f}), hot, {0, 0, 0});
+    put(Mesh::plane({20, 20}), mat({0.5f, 0.5f, 0.5f}), {0, -1, 0});
+    app->scene().root()->add<DirectionalLight>("sun")->shadow_enabled = true;
+    auto& env = app->scene().environment;
     env.glow_enabled = true;
     env.glow_threshold = 1.f;
-    Image glow = frame();
-    auto gain = [&](int x, int y) { return luma(glow.get_pixel(x, y)) - luma(plain.get_pixel(x, y)); };
-    // Neighbours across the border differ by no more than neighbours within a tile.
-    float left = gain(63, 90), right = gain(64, 90), inside = gain(62, 90);
-    EXPECT_GT(left, 0.01f);
-    EXPECT_GT(right, 0.01f);
-    EXPECT_LE(std::fabs(right - left), std::fabs(left - inside) + 0.01f) << "a seam at the tile border";
-    // Tiles far from the lamp are untouched.
-    for (auto [x, y] : {std::pair{300, 20}, std::pair{300, 170}, std::pair{200, 100}}) {
-        const uint8_t* a = glow.data() + (size_t(y) * W + x) * 4;
-        const uint8_t* b = plain.data() + (size_t(y) * W + x) * 4;
-        EXPECT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) << x << "," << y;
+    Renderer& r = *app->renderer();
+    // Each frame: the box moves and the canvas says which frame it is.
+    auto run = [&](bool overlap, int size_w) {
+        r.overlap_frames = overlap;
+        std::vector<Image> shots;
+        for (int i = 0; i < 3; ++i) {
+            box->position = {-2.f + 1.5f * i, 0, 0};
+            app->canvas().draw_string(Font::default_font(true), {8, 30}, "FRAME " + std::to_string(i), 20, {1, 1, 1});
+            app->step(App::TICK);
+            if (i == 1) shots.push_back(r.read_pixels());  // completes the frame mid-run
+        }
+        shots.push_back(r.read_pixels());
+        shots.push_back(r.read_pixels());  // nothing left to finish: the same picture again
+        app->scene().process(0);
+        r.draw(app->scene(), app->canvas(), size_w, H / 2);  // a new size with a frame pending
+        shots.push_back(r.read_pixels());
+        app->canvas().clear();
+        return shots;
+    };
+    auto in_order = run(false, W / 2);
+    auto behind = run(true, W / 2);
+    ASSERT_EQ(in_order.size(), behind.size());
+    for (size_t k = 0; k < in_order.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(behind[k].width(), in_order[k].width());
+        ASSERT_EQ(behind[k].height(), in_order[k].height());
+        EXPECT_EQ(std::memcmp(behind[k].data(), in_order[k].data(), size_t(behind[k].width()) * behind[k].height() * 4), 0);
     }
+    EXPECT_EQ(behind[0].width(), W);
+    EXPECT_EQ(behind[3].width(), W / 2);
+    EXPECT_NE(std::memcmp(behind[0].data(), behind[1].data(), size_t(W) * H * 4), 0) << "the box moved between frames";
 }
 
 TEST_F(RenderFixture, ScreenshotIsAPngOfTheWholeView) {

@@ -44,7 +44,7 @@ public:
             int owner = 0;         // the renderer (generation) it belongs to; 0: empty
             void* program = nullptr;
         };
-        static constexpr int SLOTS = 25;  // five kinds of pass, each with five omni-light slot counts
+        static constexpr int SLOTS = 45;  // five kinds of pass, each with zero to eight omni-light slots
         Slot slots[SLOTS];
         ProgramMemo() = default;
         ProgramMemo(const ProgramMemo&) {}

@@ -188,22 +188,19 @@ struct FrameState {
 };
 
 // Lighting switches of a frame that pick program variants (after the material's own switches).
-// The omni slots (1, 2, 4 or 8) are chosen per draw from the lights that reach the item.
+// The omni slots (one to eight, as many as the lights that reach the item) are chosen per draw: bits 4
+// to 7 hold their count.
 enum : uint32_t {
     L_SUN = 1u << 0, L_SHADOWS = 1u << 1, L_FOG = 1u << 2, L_PANO = 1u << 3,
-    L_OMNI1 = 1u << 4, L_OMNI2 = 1u << 5, L_OMNI4 = 1u << 6, L_OMNI8 = 1u << 7,
+    L_OMNI_SHIFT = 4, L_OMNI_MASK = 0xFu << 4,
     L_OMNI_LINEAR = 1u << 8,  // every omni light of the draw has falloff exponent 1
     L_TRI_ONE = 1u << 9       // a triplanar draw whose faces all look along an axis: one projection
 };
-// Slots for n lights, and the lighting bit that asks for them.
-inline int omni_slots(int n) { return n <= 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n <= 4 ? 4 : 8; }
-inline uint32_t omni_bit(int n) {
-    int s = omni_slots(n);
-    return s == 0 ? 0u : s == 1 ? L_OMNI1 : s == 2 ? L_OMNI2 : s == 4 ? L_OMNI4 : L_OMNI8;
-}
-inline int omni_bucket(uint32_t lighting) {
-    return lighting & L_OMNI8 ? 4 : lighting & L_OMNI4 ? 3 : lighting & L_OMNI2 ? 2 : lighting & L_OMNI1 ? 1 : 0;
-}
+// Slots for n lights, and the lighting bits that ask for them. Every slot is a whole light's work for
+// every pixel, so a draw reached by five lamps pays five, not eight.
+inline int omni_slots(int n) { return std::clamp(n, 0, Renderer::MAX_OMNI); }
+inline uint32_t omni_bit(int n) { return uint32_t(omni_slots(n)) << L_OMNI_SHIFT; }
+inline int omni_bucket(uint32_t lighting) { return int((lighting & L_OMNI_MASK) >> L_OMNI_SHIFT); }
 
 struct Renderer::Impl {
     bool es = false;
@@ -217,7 +214,12 @@ struct Renderer::Impl {
     GLenum hdr_format = GL_RGBA16F;
     // Framebuffers: 3D (optionally multisampled), resolved HDR, glow, final picture, shadow.
     GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
-    GLuint hdr_fbo = 0, hdr_tex = 0, hdr_depth = 0;
+    // The 3D picture is double-buffered: an offscreen frame's post passes and canvas are drawn behind the
+    // next frame's 3D scene (see Pending), so that frame draws into the other picture. One depth buffer
+    // serves both. hdr_fbo and hdr_tex name the picture in use.
+    GLuint hdr_fbos[2] = {0, 0}, hdr_texs[2] = {0, 0}, hdr_depth = 0;
+    GLuint hdr_fbo = 0, hdr_tex = 0;
+    int hdr_cur = 0;
     GLuint glow_fbo[2] = {0, 0}, glow_tex[2] = {0, 0};
     GLuint ldr_fbo = 0, ldr_tex = 0;
     // Which 64-pixel tiles of the final picture the glow reaches (one texel a tile).
@@ -230,8 +232,23 @@ struct Renderer::Impl {
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_size = 0;
     int rw = 0, rh = 0, msaa = 0, w = 0, h = 0, gw = 0, gh = 0;
+    int pending_msaa = 0;  // the samples the scene asked for when the pending frame was drawn
     GLuint canvas_vao = 0, canvas_vbo = 0;
     size_t canvas_bytes = 0;
+    // An offscreen frame whose post passes and canvas are still to draw. llvmpipe keeps at most four
+    // scenes (one per framebuffer change) in flight and the post chain alone has four, so drawn in
+    // order the calling thread could not start the next frame's 3D scene until this one's was shaded.
+    // Drawn after the next 3D scene instead, one frame is shaded while the next is stepped and binned.
+    // Read-back, finish() and a change of size complete it first.
+    struct Pending {
+        bool on = false;
+        int hdr = 0;
+        Environment env;
+        std::vector<Canvas::Vertex> verts;
+        std::vector<Canvas::Batch> batches;
+        Vec2 offset;
+        float scale = 1.f;
+    } pending;
     std::vector<std::shared_ptr<Mesh::Gpu>> particle_pool;
     // By filter (nearest, linear, mipmapped, anisotropic), then the mipmapped filter with the nearest
     // level (index 4); each clamped or repeating.
@@ -245,6 +262,9 @@ struct Renderer::Impl {
     // Lighting of the last drawn frame: what warm() compiles for.
     uint32_t last_lighting = 0;
     int last_omnis = 0;
+    // The omni slot counts the opaque and transparent draws of the last frame took: bit (n - 1) * 2 for
+    // n slots, + 1 when every light had linear falloff.
+    uint32_t omni_used = 0;
     // Tone-mapping programs by curve, glow and whether the picture has the target's size.
     GlProgram* tonemaps[4][2][2] = {};
     GlProgram* tile_tonemaps[4][2][2] = {};  // the same drawn over a set of tiles
@@ -280,8 +300,12 @@ struct Renderer::Impl {
     void sky_pass(const Environment& env);
     void transparent_pass();
     void draw_refs(std::vector<DrawRef>& list);
-    void post_pass(const Environment& env);
-    void canvas_pass(Canvas& canvas);
+    void resolve();
+    void post_pass(const Environment& env, bool tiles);
+    void canvas_pass(const std::vector<Canvas::Vertex>& verts, const std::vector<Canvas::Batch>& batches, Vec2 offset,
+                     float scale);
+    void use_hdr(int k) { hdr_fbo = hdr_fbos[k]; hdr_tex = hdr_texs[k]; }
+    void complete_pending();
 };
 
 static bool has_extension(const char* name) {
@@ -337,10 +361,10 @@ Renderer::~Renderer() {
     auto& I = *impl_;
     if (ok_) {
         I.particle_pool.clear();
-        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo, I.mask_fbo};
-        glDeleteFramebuffers(7, fbos);
-        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex, I.mask_tex};
-        glDeleteTextures(7, texs);
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbos[0], I.hdr_fbos[1], I.glow_fbo[0], I.glow_fbo[1], I.ldr_fbo, I.shadow_fbo, I.mask_fbo};
+        glDeleteFramebuffers(8, fbos);
+        GLuint texs[] = {I.hdr_texs[0], I.hdr_texs[1], I.glow_tex[0], I.glow_tex[1], I.ldr_tex, I.shadow_tex, I.white_tex, I.mask_tex};
+        glDeleteTextures(8, texs);
         GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
         glDeleteRenderbuffers(3, rbs);
         glDeleteVertexArrays(1, &I.empty_vao);
@@ -575,7 +599,8 @@ const char* const V_NAMES[V_COUNT] = {"UNSHADED", "VERTEX_COLOR", "ALBEDO_TEX", 
                                       "ALPHA_SCISSOR", "BILLBOARD", "BILLBOARD_Y", "SKINNED", "SHADOW_PASS",
                                       "SKY_GLOSSY"};
 constexpr int L_COUNT = 10;
-const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", "OMNI_1", "OMNI_2", "OMNI_4", "OMNI_8", "OMNI_LINEAR",
+// Bits 4 to 7 are the omni slot count (OMNI_<n> in keys, OMNI_N in the program), not switches.
+const char* const L_NAMES[L_COUNT] = {"SUN", "SHADOWS", "FOG", "SKY_PANO", nullptr, nullptr, nullptr, nullptr, "OMNI_LINEAR",
                                       "TRIPLANAR_ONE"};
 
 // The material's switches as bits: no text is built, so this runs on every draw.
@@ -643,8 +668,10 @@ static std::string variant_key(uint32_t variant, uint32_t lighting, const Shader
     }
     for (int b = 0; b < V_COUNT; ++b)
         if (variant & (1u << b)) key += std::string(",") + V_NAMES[b];
-    for (int b = 0; b < L_COUNT; ++b)
-        if (lighting & (1u << b)) key += std::string(",") + L_NAMES[b];
+    for (int b = 0; b < L_COUNT; ++b) {
+        if (b == int(L_OMNI_SHIFT) && omni_bucket(lighting)) key += ",OMNI_" + std::to_string(omni_bucket(lighting));
+        if (L_NAMES[b] && (lighting & (1u << b))) key += std::string(",") + L_NAMES[b];
+    }
     return key;
 }
 
@@ -653,7 +680,8 @@ static std::string variant_defines(uint32_t variant, uint32_t lighting) {
     for (int b = 0; b < V_COUNT; ++b)
         if (variant & (1u << b)) d += std::string("#define ") + V_NAMES[b] + "\n";
     for (int b = 0; b < L_COUNT; ++b)
-        if (lighting & (1u << b)) d += std::string("#define ") + L_NAMES[b] + "\n";
+        if (L_NAMES[b] && (lighting & (1u << b))) d += std::string("#define ") + L_NAMES[b] + "\n";
+    if (omni_bucket(lighting)) d += "#define OMNI_N " + std::to_string(omni_bucket(lighting)) + "\n";
     return d;
 }
 
@@ -671,7 +699,7 @@ GlProgram* Renderer::Impl::program(const Material& m, bool skinned, bool shadow,
     uint64_t variant = uint64_t(v) | uint64_t(l) << 32;
     uint64_t text = custom ? shader_text_hash(*custom) : 0;
     int kind = particles ? 4 : (shadow ? 2 : 0) + (skinned ? 1 : 0);
-    int slot_index = kind * 5 + omni_bucket(l);  // linear falloff or not shares the slot
+    int slot_index = kind * (Renderer::MAX_OMNI + 1) + omni_bucket(l);  // linear falloff or not shares the slot
     auto& slot = m.program_memo.slots[slot_index];
     if (slot.owner == generation && slot.variant == variant && slot.text == text) return static_cast<GlProgram*>(slot.program);
     // A new variant for this material: find or build it by its text key (failures are remembered too).
@@ -700,12 +728,20 @@ int Renderer::warm(const Material& m, bool skinned, bool particles) {
     auto& I = *impl_;
     int before = I.progs.compiles();
     const Material* cur = &m;
-    // Without omni lights, and with as many slots as the last frame had lights.
+    // Without omni lights, with as many slots as the last frame had lights, and with every slot count
+    // (and falloff) that the last frame's draws used: a draw takes only the lamps that reach it.
     // Triplanar materials also get their one-projection programs (the others ignore that switch).
-    uint32_t omni = I.last_lighting | omni_bit(I.last_omnis) | (I.last_omnis ? L_OMNI_LINEAR : 0u);
-    uint32_t lit[4] = {I.last_lighting, omni, I.last_lighting | L_TRI_ONE, omni | L_TRI_ONE};
+    uint32_t lit[2 + 2 * 2 * Renderer::MAX_OMNI];
+    int n = 0;
+    lit[n++] = I.last_lighting;
+    uint32_t used = I.omni_used;
+    if (I.last_omnis) used |= 1u << ((omni_slots(I.last_omnis) - 1) * 2 + 1);
+    for (int c = 1; c <= Renderer::MAX_OMNI; ++c)
+        for (int linear = 0; linear < 2; ++linear)
+            if (used & (1u << ((c - 1) * 2 + linear))) lit[n++] = I.last_lighting | omni_bit(c) | (linear ? L_OMNI_LINEAR : 0u);
+    for (int k = 0, plain = n; k < plain; ++k) lit[n++] = lit[k] | L_TRI_ONE;
     for (int depth = 0; cur && depth < MAX_PASSES; ++depth, cur = cur->next_pass.get()) {
-        for (uint32_t l : lit) I.program(*cur, skinned && !particles, false, particles, l);
+        for (int k = 0; k < n; ++k) I.program(*cur, skinned && !particles, false, particles, lit[k]);
         if (!cur->is_transparent() && !particles) I.program(*cur, skinned, true, false, 0);
     }
     return I.progs.compiles() - before;
@@ -734,22 +770,25 @@ static void ensure_targets(Renderer::Impl& I, int w, int h, int rw, int rh, int 
     GLenum ctype = hdr_type_float ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
     GLenum cfmt = I.hdr_format == GL_R11F_G11F_B10F ? GL_RGB : GL_RGBA;
     if (rw != I.rw || rh != I.rh || msaa != I.msaa) {
-        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbo, I.glow_fbo[0], I.glow_fbo[1]};
-        glDeleteFramebuffers(4, fbos);
-        GLuint texs[] = {I.hdr_tex, I.glow_tex[0], I.glow_tex[1]};
-        glDeleteTextures(3, texs);
+        GLuint fbos[] = {I.msaa_fbo, I.hdr_fbos[0], I.hdr_fbos[1], I.glow_fbo[0], I.glow_fbo[1]};
+        glDeleteFramebuffers(5, fbos);
+        GLuint texs[] = {I.hdr_texs[0], I.hdr_texs[1], I.glow_tex[0], I.glow_tex[1]};
+        glDeleteTextures(4, texs);
         GLuint rbs[] = {I.msaa_color, I.msaa_depth, I.hdr_depth};
         glDeleteRenderbuffers(3, rbs);
         I.msaa_fbo = I.msaa_color = I.msaa_depth = 0;
         I.rw = rw; I.rh = rh; I.msaa = msaa;
-        I.hdr_tex = make_tex(I.hdr_format, rw, rh, cfmt, ctype, GL_LINEAR);
         glGenRenderbuffers(1, &I.hdr_depth);
         glBindRenderbuffer(GL_RENDERBUFFER, I.hdr_depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rw, rh);
-        glGenFramebuffers(1, &I.hdr_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, I.hdr_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.hdr_tex, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.hdr_depth);
+        for (int k = 0; k < 2; ++k) {
+            I.hdr_texs[k] = make_tex(I.hdr_format, rw, rh, cfmt, ctype, GL_LINEAR);
+            glGenFramebuffers(1, &I.hdr_fbos[k]);
+            glBindFramebuffer(GL_FRAMEBUFFER, I.hdr_fbos[k]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, I.hdr_texs[k], 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, I.hdr_depth);
+        }
+        I.use_hdr(I.hdr_cur);
         if (msaa) {
             glGenRenderbuffers(1, &I.msaa_color);
             glBindRenderbuffer(GL_RENDERBUFFER, I.msaa_color);
@@ -1116,6 +1155,7 @@ void Renderer::Impl::collect(Scene& scene, const Camera& cam) {
     }
     last_lighting = F.lighting;
     last_omnis = int(omnis.size());
+    omni_used = 0;
 }
 
 void Renderer::Impl::bind_bones(const std::vector<Mat4>* b) {
@@ -1220,6 +1260,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
         bool linear = count > 0;
         for (int k = 0; k < count; ++k) linear = linear && col[k * 4 + 3] == 1.f;
         int slots = omni_slots(count);
+        if (slots) omni_used |= 1u << ((slots - 1) * 2 + (linear ? 1 : 0));
         for (int k = count; k < slots; ++k) {
             // Spare slots: black, out of reach.
             float* pp = pos + k * 4;
@@ -1326,14 +1367,17 @@ void Renderer::Impl::transparent_pass() {
     glBlendEquation(GL_FUNC_ADD);
 }
 
-// Post: the multisampled picture resolved, glow gathered at an eighth of the size, then one full-screen
-// pass that adds the glow, tone maps and writes the final picture.
-void Renderer::Impl::post_pass(const Environment& env) {
-    if (msaa) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, hdr_fbo);
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+// The multisampled picture resolved into the 3D picture in use, before the next frame's scene reuses it.
+void Renderer::Impl::resolve() {
+    if (!msaa) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, hdr_fbo);
+    glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// Post: glow gathered at an eighth of the size, then one full-screen pass that adds the glow, tone maps
+// and writes the final picture. With `tiles` the glow is added only over the tiles it reaches.
+void Renderer::Impl::post_pass(const Environment& env, bool tiles) {
     for (int unit : {UNIT_ALBEDO, UNIT_EMISSION, UNIT_NORMAL, UNIT_ORM}) glBindSampler(unit, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1379,7 +1423,11 @@ void Renderer::Impl::post_pass(const Environment& env) {
     };
     // Glow that only some of the picture has (no bloom) is added only over the tiles it reaches; the
     // others take the program without the glow lookup, the dearest part of the pass.
-    bool tiled = glow && env.glow_bloom <= 0.f;
+    // The tiles are picked in the vertex stage, which llvmpipe runs on the calling thread: it has to
+    // wait there until the glow is drawn. Where the picture comes a frame late that would wait for the
+    // next frame's 3D scene as well, so there the glow is added everywhere; outside the tiles it is
+    // zero, so the picture is the same.
+    bool tiled = tiles && glow && env.glow_bloom <= 0.f;
     if (tiled) {
         if (!mask_prog) mask_prog = simple("glow_mask", fullscreen_vertex_source(), glow_mask_fragment_source());
         tiled = mask_prog && tonemap(true, true) && tonemap(false, true);
@@ -1433,8 +1481,9 @@ void Renderer::Impl::post_pass(const Environment& env) {
 }
 
 // Canvas: the 2D layer over the final picture.
-void Renderer::Impl::canvas_pass(Canvas& canvas) {
-    if (canvas.empty()) return;
+void Renderer::Impl::canvas_pass(const std::vector<Canvas::Vertex>& v, const std::vector<Canvas::Batch>& batches,
+                                 Vec2 off, float sc) {
+    if (v.empty()) return;
     if (!canvas_prog) canvas_prog = simple("canvas", canvas_vertex_source(), canvas_fragment_source());
     GlProgram* cp = canvas_prog;
     if (!cp) return;
@@ -1443,14 +1492,11 @@ void Renderer::Impl::canvas_pass(Canvas& canvas) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Vec2 off = canvas.offset();
-    float sc = canvas.scale();
     glUniform3f(u[U_XF], sc, off.x, off.y);
     glUniform2f(u[U_WIN], float(w), float(h));
     glUniform1f(u[U_SCALE], sc);
     glBindVertexArray(canvas_vao);
     glBindBuffer(GL_ARRAY_BUFFER, canvas_vbo);
-    const auto& v = canvas.vertices();
     size_t bytes = v.size() * sizeof(Canvas::Vertex);
     if (bytes > canvas_bytes) {
         glBufferData(GL_ARRAY_BUFFER, bytes, v.data(), GL_STREAM_DRAW);
@@ -1467,11 +1513,23 @@ void Renderer::Impl::canvas_pass(Canvas& canvas) {
         off2 += sizes[k];
     }
     glActiveTexture(GL_TEXTURE0);
-    for (auto& b : canvas.batches()) {
+    for (auto& b : batches) {
         glBindTexture(GL_TEXTURE_2D, texture_id(b.texture, white_tex));
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     }
     glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::complete_pending() {
+    if (!pending.on) return;
+    pending.on = false;
+    int cur = hdr_cur;
+    use_hdr(pending.hdr);
+    post_pass(pending.env, false);
+    canvas_pass(pending.verts, pending.batches, pending.offset, pending.scale);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    use_hdr(cur);
 }
 
 void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target, bool to_target) {
@@ -1481,6 +1539,9 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     I.stats = &stats_;
     float rs = std::clamp(scene.render_scale, 0.1f, 2.f);
     int rw = std::max(1, int(std::lround(w * rs))), rh = std::max(1, int(std::lround(h * rs)));
+    // The targets of the frame still to finish are about to change: finish it first.
+    if (I.pending.on && (rw != I.rw || rh != I.rh || w != I.w || h != I.h || scene.msaa != I.pending_msaa)) I.complete_pending();
+    I.pending_msaa = scene.msaa;
     ensure_targets(I, w, h, rw, rh, scene.msaa);
     if (!I.shadow_tex) ensure_shadow(I, 1);
 
@@ -1521,8 +1582,24 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     I.opaque_pass(*cam);
     I.sky_pass(env);
     I.transparent_pass();
-    I.post_pass(env);
-    I.canvas_pass(canvas);
+    I.resolve();
+    // The frame before, behind this one's 3D scene (it drew into the other picture).
+    I.complete_pending();
+    if (overlap_frames && !to_target) {
+        auto& P = I.pending;
+        P.on = true;
+        P.hdr = I.hdr_cur;
+        P.env = env;
+        P.verts.assign(canvas.vertices().begin(), canvas.vertices().end());
+        P.batches.assign(canvas.batches().begin(), canvas.batches().end());
+        P.offset = canvas.offset();
+        P.scale = canvas.scale();
+        I.hdr_cur ^= 1;
+        I.use_hdr(I.hdr_cur);
+    } else {
+        I.post_pass(env, true);
+        I.canvas_pass(canvas.vertices(), canvas.batches(), canvas.offset(), canvas.scale());
+    }
     glBindVertexArray(0);
 
     if (to_target) {
@@ -1535,10 +1612,13 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
 }
 
 void Renderer::finish() {
-    if (ok_) glFinish();
+    if (!ok_) return;
+    impl_->complete_pending();
+    glFinish();
 }
 
 Image Renderer::read_pixels() const {
+    if (ok_) impl_->complete_pending();
     const auto& I = *impl_;
     if (!ok_ || !I.ldr_fbo) return Image();
     Image img(I.w, I.h);

@@ -233,17 +233,8 @@ uniform int u_sun_on;
 #ifdef SHADOWS
 uniform sampler2DShadow u_shadow_map;
 #endif
-// Omni lights come in slots of 1, 2, 4 or 8 (OMNI_1 ... OMNI_8), unrolled with constant indices: a loop
-// over a uniform count costs the software rasteriser several times as much. Spare slots are black.
-#if defined(OMNI_8)
-#define OMNI_N 8
-#elif defined(OMNI_4)
-#define OMNI_N 4
-#elif defined(OMNI_2)
-#define OMNI_N 2
-#elif defined(OMNI_1)
-#define OMNI_N 1
-#endif
+// Omni lights come in OMNI_N slots (one to eight, as many as reach the draw), unrolled with constant
+// indices: a loop over a uniform count costs the software rasteriser several times as much.
 #ifdef OMNI_N
 uniform vec4 u_omni_pos[OMNI_N];    // view-space position, 1 / range
 uniform vec4 u_omni_color[OMNI_N];  // colour times energy, falloff exponent
@@ -452,12 +443,20 @@ void main() {
 #endif
 #if OMNI_N > 2
     add_omni(surf, 2);
+#endif
+#if OMNI_N > 3
     add_omni(surf, 3);
 #endif
 #if OMNI_N > 4
     add_omni(surf, 4);
+#endif
+#if OMNI_N > 5
     add_omni(surf, 5);
+#endif
+#if OMNI_N > 6
     add_omni(surf, 6);
+#endif
+#if OMNI_N > 7
     add_omni(surf, 7);
 #endif
 #endif
