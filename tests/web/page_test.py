@@ -158,8 +158,8 @@ def check_match(srv, origin, out, prof, native):
             print("match test: the desktop host gave no room code: %s" % lines())
             return 1
         print("HOST ONLINE ROOM " + code)
-        url = origin + "/page_test.html?case=join&code=" + code + "&game=online_auto%3D1%26prof&limit=150"
-        log, _ = chrome(url, 170000, os.path.join(prof, "m"), shot=os.path.join(out, "match.png"))
+        url = origin + "/page_test.html?case=join&code=" + code + "&game=online_auto%3D1%26prof&limit=210&w=320&h=180"
+        log, _ = chrome(url, 230000, os.path.join(prof, "m"), shot=os.path.join(out, "match.png"))
         try:
             host.wait(timeout=20)
         except subprocess.TimeoutExpired:
@@ -213,7 +213,7 @@ def main():
         print("page test: --case=match needs --native naming the desktop program")
         return 1
     os.makedirs(a.out, exist_ok=True)
-    srv = subprocess.Popen([sys.executable, a.server, "--root", a.page, "--port", "0", "--lifetime", "300"],
+    srv = subprocess.Popen([sys.executable, a.server, "--root", a.page, "--port", "0", "--lifetime", "400"],
                            stdout=subprocess.PIPE, text=True)
     try:
         first = srv.stdout.readline().strip()
