@@ -169,8 +169,10 @@ target_link_options(velmora_page PRIVATE
 set_property(TARGET velmora_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 set_target_properties(velmora_page PROPERTIES OUTPUT_NAME velmora SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
-# Our own page beside the program, and the page that plays it in the page test.
-add_custom_command(TARGET velmora_page POST_BUILD
+# Our own page beside the program, and the pages that play it in the page tests: copied at every
+# build (not only when the program links), so an edited page is the one served.
+add_custom_target(velmora_page_files ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${VELMORA_PAGE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/page_test.html ${VELMORA_PAGE_DIR}/page_test.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/rtc_test.html ${VELMORA_PAGE_DIR}/rtc_test.html)
+add_dependencies(velmora_page_files velmora_page)

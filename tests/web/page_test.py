@@ -102,6 +102,9 @@ def check_title(srv, origin, out, prof):
         if o.get("state") != "waiting" or not re.fullmatch(r"[A-HJ-NP-Z2-9]{4}", str(o.get("room", ""))):
             print("page test: vlOnline does not show a room waiting with its code: %s" % json.dumps(o))
             return 1
+        if r.get("audio") != "running":
+            print("page test: the page's sound is %s, not running" % r.get("audio"))
+            return 1
     m = re.search(r"ROOM ([A-Z0-9]{4})", dom)
     if not m or m.group(1) != reports[2]["online"]["room"]:
         print("page test: the dumped page does not hold the room code")
