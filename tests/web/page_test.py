@@ -13,8 +13,9 @@ Cases (--case):
          the page ("online_auto=1&prof") joins by the printed code typed as key events and its CPU
          plays the match: the desktop's "ONLINE RESULT ..." and the page's vlOnlineResult must agree
          on winner, frames and checksum, and a "PROF ms/frame over ..." line must reach the console.
-  ui     the game in a 640 x 360 CSS-pixel frame at device-pixel ratio 2: UI factor about 1.636 and a
-         2D canvas 440 high; out/ui_settings.png shows SETTINGS with the factor.
+  ui     the game ("?shaderlog") in a 640 x 360 CSS-pixel frame at device-pixel ratio 2: UI factor
+         about 1.636 and a 2D canvas 440 high, out/ui_settings.png shows SETTINGS with the factor, and
+         the shader keeper's lines reach the console (the title case, without the flag, has none).
 Every case fails when the page raised an error.
 """
 
@@ -88,6 +89,9 @@ def check_title(srv, origin, out, prof):
     log += more
     if page_failed(log):
         return 1
+    if any("FX_ADD " in l or "SHADER_NEW " in l for l in log):
+        print("page test: shader keeper lines without ?shaderlog")
+        return 1
     reports = reports_of(srv)
     if len(reports) != 3:
         print("page test: want 3 reports from the test page, got %d" % len(reports))
@@ -118,9 +122,13 @@ def check_title(srv, origin, out, prof):
 
 
 def check_ui(srv, origin, out, prof):
-    log, _ = chrome(origin + "/page_test.html?case=ui", 60000, os.path.join(prof, "u"),
+    log, _ = chrome(origin + "/page_test.html?case=ui&game=shaderlog", 60000, os.path.join(prof, "u"),
                     shot=os.path.join(out, "ui_settings.png"), extra=["--force-device-scale-factor=2"])
     if page_failed(log):
+        return 1
+    # "?shaderlog": the shader keeper logs the effect nodes it sees.
+    if not any("FX_ADD " in l or "SHADER_NEW " in l for l in log):
+        print("ui test: ?shaderlog put no shader keeper line on the console")
         return 1
     reports = reports_of(srv)
     if not reports:
