@@ -11,8 +11,9 @@ Cases (--case):
          spectator channel in order and open the unordered "inputs" one.
   match  --native EXE hosts with --online-rtc-host --online-auto through the page server's signalling;
          the page ("online_auto=1&prof") joins by the printed code typed as key events and its CPU
-         plays the match: the desktop's "ONLINE RESULT ..." and the page's vlOnlineResult must agree
-         on winner, frames and checksum, and a "PROF ms/frame over ..." line must reach the console.
+         plays the match: the desktop's "ONLINE RESULT ...", the page's own line on its console and
+         its vlOnlineResult must agree on winner, frames and checksum, and a "PROF ms/frame over ..."
+         line must reach the console.
   ui     the game ("?shaderlog") in a 640 x 360 CSS-pixel frame at device-pixel ratio 2: UI factor
          about 1.636 and a 2D canvas 440 high, out/ui_settings.png shows SETTINGS with the factor, and
          the shader keeper's lines reach the console (the title case, without the flag, has none).
@@ -182,11 +183,15 @@ def check_match(srv, origin, out, prof, native):
         print("PAGE " + json.dumps(page, sort_keys=True))
         prof_lines = [l for l in log if "PROF ms/frame over " in l]
         if prof_lines:
-            print("PAGE CONSOLE " + prof_lines[0][prof_lines[0].index("PROF ms/frame"):])
+            print("PAGE CONSOLE " + re.search(r"PROF ms/frame over [^\"]*", prof_lines[0]).group(0))
         desk = [ONLINE_RE.match(l).groups() for l in lines() if ONLINE_RE.match(l)]
         for l in lines():
             if l.startswith("ONLINE RESULT"):
                 print("HOST " + l)
+        # The page prints its own line to the console as well.
+        page_lines = [re.search(r"ONLINE RESULT side=[^\"]*", l).group(0) for l in log if "ONLINE RESULT side=" in l]
+        for l in page_lines:
+            print("PAGE CONSOLE " + l)
         res = page.get("result") or {}
         if len(desk) != 1 or not res:
             print("match test: want one result from each side; host %s page %s" % (lines(), json.dumps(page)))
@@ -194,6 +199,10 @@ def check_match(srv, origin, out, prof, native):
         side, winner, frames, desyncs = desk[0][0], int(desk[0][1]), int(desk[0][2]), int(desk[0][3])
         if side != "0" or (winner, frames, int(desk[0][6])) != (res.get("winner"), res.get("frame"), res.get("checksum")):
             print("match test: the desktop and the page disagree")
+            return 1
+        seen = [ONLINE_RE.match(l).groups() for l in page_lines if ONLINE_RE.match(l)]
+        if len(seen) != 1 or seen[0][0] != "1" or (seen[0][1], seen[0][2], seen[0][6]) != (desk[0][1], desk[0][2], desk[0][6]):
+            print("match test: the page's console line does not match the desktop's")
             return 1
         if desyncs or res.get("desyncs") or frames <= 0:
             print("match test: desyncs or no frames")
