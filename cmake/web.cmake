@@ -78,6 +78,15 @@ if(VELMORA_TESTS)
     add_test(NAME Web.${sub}_tests COMMAND ${VELMORA_NODE} --no-experimental-fetch
              $<TARGET_FILE:velmora_${sub}_tests_web>)
   endforeach()
+  # The reply rules the page's fetch client shares with the desktop's curl one, checked under node.
+  add_executable(velmora_http_reply_tests_web ${CMAKE_SOURCE_DIR}/tests/platform/http_reply_test.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/io/http_reply.cpp ${CMAKE_SOURCE_DIR}/src/platform/io/json.cpp)
+  target_include_directories(velmora_http_reply_tests_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(velmora_http_reply_tests_web PRIVATE web_gtest)
+  target_link_options(velmora_http_reply_tests_web PRIVATE ${VELMORA_NODE_LINK})
+  set_target_properties(velmora_http_reply_tests_web PROPERTIES SUFFIX ".js")
+  add_test(NAME Web.http_reply_tests COMMAND ${VELMORA_NODE} --no-experimental-fetch
+           $<TARGET_FILE:velmora_http_reply_tests_web>)
   # The page in headless Chromium, when it is installed: title and key path pictures in page_shots/.
   find_program(VELMORA_CHROMIUM chromium)
   find_program(VELMORA_PYTHON python3)
@@ -88,7 +97,25 @@ if(VELMORA_TESTS)
     add_test(NAME Web.BrowserPeersCarryBothChannels
              COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --case rtc --page ${CMAKE_BINARY_DIR}/page
                      --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
-    set_tests_properties(Web.PageStartsInChromium Web.BrowserPeersCarryBothChannels PROPERTIES TIMEOUT 150)
+    add_test(NAME Web.PageUiFactorAt360Pixels
+             COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --case ui --page ${CMAKE_BINARY_DIR}/page
+                     --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots)
+    set_tests_properties(Web.PageStartsInChromium Web.BrowserPeersCarryBothChannels Web.PageUiFactorAt360Pixels
+                         PROPERTIES TIMEOUT 200)
+    set_tests_properties(Web.PageStartsInChromium PROPERTIES RESOURCE_LOCK web_browser_a)
+    set_tests_properties(Web.BrowserPeersCarryBothChannels PROPERTIES RESOURCE_LOCK web_browser_b)
+    set_tests_properties(Web.PageUiFactorAt360Pixels PROPERTIES RESOURCE_LOCK web_browser_c)
+    # The desktop program hosts, the page joins by the printed code and both print the same match.
+    if(VELMORA_NATIVE_EXE)
+      add_test(NAME Web.DesktopPlaysThePage
+               COMMAND ${VELMORA_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py --case match --page ${CMAKE_BINARY_DIR}/page
+                       --server ${CMAKE_SOURCE_DIR}/tools/page_server.py --out ${CMAKE_BINARY_DIR}/page_shots
+                       --native ${VELMORA_NATIVE_EXE})
+      # The browser plays alone: the match keeps to the page's pace, which another browser would slow.
+      # It lasts as long as the match does in real time at 60 ticks a second (two or three rounds).
+      set_tests_properties(Web.DesktopPlaysThePage PROPERTIES TIMEOUT 300
+                           RESOURCE_LOCK "web_browser_a;web_browser_b;web_browser_c")
+    endif()
   endif()
   # Against the native program when the build was told where it is (test.sh does).
   if(VELMORA_NATIVE_EXE)
@@ -142,8 +169,10 @@ target_link_options(velmora_page PRIVATE
 set_property(TARGET velmora_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 set_target_properties(velmora_page PROPERTIES OUTPUT_NAME velmora SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VELMORA_PAGE_DIR})
-# Our own page beside the program, and the page that plays it in the page test.
-add_custom_command(TARGET velmora_page POST_BUILD
+# Our own page beside the program, and the pages that play it in the page tests: copied at every
+# build (not only when the program links), so an edited page is the one served.
+add_custom_target(velmora_page_files ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${VELMORA_PAGE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/page_test.html ${VELMORA_PAGE_DIR}/page_test.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/rtc_test.html ${VELMORA_PAGE_DIR}/rtc_test.html)
+add_dependencies(velmora_page_files velmora_page)

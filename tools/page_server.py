@@ -6,7 +6,8 @@
 GET serves files under --root (nothing outside it); POST to the game's signalling path goes to the
 signalling tool's rooms; POST to /report takes one JSON text from a test page and prints it as
 "PAGE REPORT <json>" on standard output, and GET /wait answers only once the next report is in (at
-most 60 s), so a test page that loads it keeps a headless browser waiting until it has reported. The first line is "PAGE LISTENING port=N" once bound. The
+most 60 s, or /wait?s=N for N seconds up to 300), so a test page that loads it keeps a headless
+browser waiting until it has reported. The first line is "PAGE LISTENING port=N" once bound. The
 server stops by itself after --lifetime seconds.
 """
 
@@ -15,6 +16,7 @@ import json
 import os
 import sys
 import threading
+import urllib.parse
 from http.server import ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,6 +26,16 @@ SIGNAL_PATH = "/games/velmora-net/signal.php"
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
          ".data": "application/octet-stream", ".json": "application/json", ".png": "image/png"}
 MAX_REPORT = 64 * 1024
+
+
+def wait_seconds(path):
+    """The hold of /wait?s=N: N seconds within 1 .. 300, else 60."""
+    q = urllib.parse.parse_qs(urllib.parse.urlsplit(path).query)
+    try:
+        s = float(q.get("s", ["60"])[0])
+    except ValueError:
+        return 60.0
+    return min(max(s, 1.0), 300.0) if s == s else 60.0
 
 
 def make_handler(root, rooms, out_lock):
@@ -55,7 +67,7 @@ def make_handler(root, rooms, out_lock):
             if self.path.split("?", 1)[0] == "/wait":
                 with reported:
                     seen = count[0]
-                    reported.wait_for(lambda: count[0] > seen, timeout=60)
+                    reported.wait_for(lambda: count[0] > seen, timeout=wait_seconds(self.path))
                 data = b"// reported\n"
                 self.send_response(200)
                 self.send_header("Content-Type", "text/javascript")

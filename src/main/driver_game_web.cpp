@@ -2,6 +2,8 @@
 // animation frame, so App::run never returns and what the loop needs lives for the page's lifetime.
 #ifdef __EMSCRIPTEN__
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "game/arena/seals.h"
 #include "game/arena/vfx.h"
 #include "game/director/game.h"
+#include "game/director/settings.h"
 #include "game/hud/hud.h"
 #include "game/hud/scrolls.h"
 #include "game/hud/touch.h"
@@ -26,8 +29,12 @@ namespace velmora {
 
 namespace {
 
+App* g_app = nullptr;
+Game* g_game = nullptr;
+
 int run_game(const std::vector<std::string>& args) {
     App& app = *new App(make_html5_backend());
+    g_app = &app;
     AppConfig cfg;
     cfg.window.width = 1280;
     cfg.window.height = 720;
@@ -50,17 +57,16 @@ int run_game(const std::vector<std::string>& args) {
     Game*& game = *new Game*(nullptr);
     services.view = [&game](const std::string& fid) { return ModelView::make(fid, game && game->greybox); };
     services.vfx = [&app] { return std::make_unique<Vfx>(app); };
-    // Online rooms through the page's own origin; the page sees the session as window.vlOnline, set
-    // from its JSON status and never from pasted text.
+    // The page sees the session as window.vlOnline, set from its JSON status and never from pasted
+    // text (its rooms are at the page's own origin: Online::signal_url).
     services.online = [] {
         auto o = std::make_unique<Online>();
-        WebBridge& page = WebBridge::instance();
-        if (!page.origin().empty()) o->signal_site = page.origin();
         Online* self = o.get();
         o->publish = [self](const std::string&) { WebBridge::instance().set_global("vlOnline", self->status_json()); };
         return o;
     };
     game = static_cast<Game*>(app.scene().root()->add_child(std::make_unique<Game>(app, input, services)));
+    g_game = game;
     game->start(args);
     return app.run();
 }
@@ -70,5 +76,16 @@ int run_game(const std::vector<std::string>& args) {
 VELMORA_DRIVER("game", run_game);
 
 }  // namespace velmora
+
+// What the page test reads of the UI scale: the settings' factor for the page's present size and the
+// height of the 2D canvas the director laid out (0 before the game runs).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double vl_ui_factor() {
+    return velmora::g_game && velmora::g_game->settings ? velmora::g_game->settings->ui_factor() : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE int vl_ui_canvas_h() {
+    return velmora::g_app ? static_cast<int>(velmora::g_app->canvas().logical_size().y) : 0;
+}
+}
 
 #endif

@@ -106,7 +106,7 @@ void Game::start(const std::vector<std::string>& user_args) {
     // 3. The shader keeper first of the children: its hook sees every node added after it.
     auto keep = services.shader_keep ? services.shader_keep() : std::make_unique<RecordingShaderKeep>(log);
     if (keep) {
-        keep->shader_log = has_arg("--shader-log");
+        keep->shader_log = has_arg("--shader-log") || (web.is_web() && web.query_has("shaderlog"));
         _note("new", Json::array({"shader_keep"}));
         shader_keep = static_cast<ShaderKeepService*>(add_child(std::move(keep)));
     }

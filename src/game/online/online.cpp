@@ -6,8 +6,14 @@
 #include <cstdio>
 
 #include "net/transport_enet.h"
+#include "platform/app/web_bridge.h"
 
 namespace velmora {
+
+std::string Online::signal_url() const {
+    const std::string page = WebBridge::instance().origin();
+    return (page.empty() ? signal_site : page) + std::string(SIGNAL_PATH);
+}
 
 namespace {
 

@@ -58,7 +58,8 @@ public:
     // SignalHost: the links' requests go through the session's own HTTP.
     void signal_post(const std::string& url, const Json& body, Done done) override { _http(url, body, std::move(done)); }
 
-    std::string signal_url() const { return signal_site + std::string(SIGNAL_PATH); }
+    // In a page the endpoint is at the page's own origin, whatever signal_site says.
+    std::string signal_url() const;
     // The page global's value (the web build writes "window.vlOnline = <this>;").
     Json status_json() const;
 

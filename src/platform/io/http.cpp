@@ -2,13 +2,13 @@
 #include "platform/io/http.h"
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 #include <vector>
 
 #include <curl/curl.h>
 
 #include "platform/app/app.h"
+#include "platform/io/http_reply.h"
 
 namespace velmora {
 
@@ -41,15 +41,6 @@ std::size_t on_write(char* data, std::size_t size, std::size_t n, void* user) {
     return bytes;
 }
 
-bool http_url(const std::string& url) {
-    auto starts = [&](const char* p) {
-        std::size_t n = std::char_traits<char>::length(p);
-        return url.size() > n && std::equal(p, p + n, url.begin(),
-                                            [](char a, char b) { return a == std::tolower((unsigned char)b); });
-    };
-    return starts("http://") || starts("https://");
-}
-
 }  // namespace
 
 Http::Http() {
@@ -74,7 +65,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
         return 0;
     };
     if (!multi_) return fail_now("http client unavailable");
-    if (!http_url(url) || url.size() > 4096) return fail_now("not an http or https address");
+    if (!http_reply::address_ok(url)) return fail_now("not an http or https address");
     auto req = std::make_unique<Request>();
     req->easy = curl_easy_init();
     if (!req->easy) return fail_now("cannot create a request");
@@ -84,9 +75,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
     req->headers = curl_slist_append(nullptr, "Content-Type: application/json");
     req->headers = curl_slist_append(req->headers, "Expect:");
     const std::string text = JsonText::dump(body);
-    // clamp passes NaN through, and a NaN cast to long is undefined.
-    if (std::isnan(timeout_s)) timeout_s = DEFAULT_TIMEOUT_S;
-    long timeout_ms = static_cast<long>(std::clamp(timeout_s, 0.05, 600.0) * 1000.0);
+    const long timeout_ms = http_reply::timeout_ms(timeout_s);
     CURL* e = req->easy;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -132,20 +121,10 @@ void Http::poll() {
         std::unique_ptr<Request> req = std::move(it->second);
         requests_.erase(it);
         curl_multi_remove_handle(m, e);
-        HttpResponse r;
-        if (code == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-            r.status = static_cast<int>(status);
-            r.body = std::move(req->reply);
-            Json v;
-            if (JsonText::parse(r.body, v, nullptr, JsonLimits{MAX_REPLY, 64})) {
-                r.is_json = true;
-                r.json = std::move(v);
-            }
-        } else {
-            r.error = req->overflow ? "reply too large" : curl_easy_strerror(code);
-        }
+        long status = 0;
+        if (code == CURLE_OK) curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        HttpResponse r = http_reply::finish(static_cast<int>(status), std::move(req->reply),
+                                            code == CURLE_OK ? "" : curl_easy_strerror(code), req->overflow);
         done.emplace_back(std::move(req), std::move(r));
     }
     // Callbacks run after the bookkeeping, so they may start new requests or cancel others.

@@ -6,11 +6,10 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstring>
 
 #include "platform/app/app.h"
+#include "platform/io/http_reply.h"
 
 namespace velmora {
 
@@ -25,31 +24,21 @@ struct FetchState {
     int status = 0;
     std::string reply;
     std::string error;
+    bool too_large = false;
 };
 
 void on_done(emscripten_fetch_t* f) {
     auto* st = static_cast<FetchState*>(f->userData);
     st->done = true;
     st->status = f->status;
-    if (f->status == 0) {
-        st->error = f->statusText[0] ? f->statusText : "request failed";
-    } else if (f->numBytes > Http::MAX_REPLY) {
-        st->status = 0;
-        st->error = "reply too large";
-    } else if (f->data) {
+    if (f->status == 0)
+        st->error = f->statusText;
+    else if (f->numBytes > Http::MAX_REPLY)
+        st->too_large = true;   // not copied: the checker fails it
+    else if (f->data)
         st->reply.assign(f->data, static_cast<std::size_t>(f->numBytes));
-    }
     emscripten_fetch_close(f);
     if (st->abandoned) delete st;
-}
-
-bool http_url(const std::string& url) {
-    auto starts = [&](const char* p) {
-        std::size_t n = std::strlen(p);
-        return url.size() > n && std::equal(p, p + n, url.begin(),
-                                            [](char a, char b) { return a == std::tolower((unsigned char)b); });
-    };
-    return starts("http://") || starts("https://");
 }
 
 }  // namespace
@@ -82,8 +71,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
         }
         return 0;
     };
-    if (!http_url(url) || url.size() > 4096) return fail_now("not an http or https address");
-    if (std::isnan(timeout_s)) timeout_s = DEFAULT_TIMEOUT_S;
+    if (!http_reply::address_ok(url)) return fail_now("not an http or https address");
     auto req = std::make_unique<Request>();
     req->id = next_id_++;
     if (next_id_ <= 0) next_id_ = 1;
@@ -99,7 +87,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
     a.requestData = req->state->body_out.data();
     a.requestDataSize = req->state->body_out.size();
     a.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    a.timeoutMSecs = static_cast<unsigned>(std::clamp(timeout_s, 0.05, 600.0) * 1000.0);
+    a.timeoutMSecs = static_cast<unsigned>(http_reply::timeout_ms(timeout_s));
     a.userData = req->state;
     a.onsuccess = on_done;
     a.onerror = on_done;
@@ -129,17 +117,8 @@ void Http::poll() {
         }
         std::unique_ptr<Request> req = std::move(it->second);
         it = requests_.erase(it);
-        HttpResponse r;
-        r.status = req->state->status;
-        r.error = req->state->error;
-        if (r.status != 0) {
-            r.body = std::move(req->state->reply);
-            Json v;
-            if (JsonText::parse(r.body, v, nullptr, JsonLimits{MAX_REPLY, 64})) {
-                r.is_json = true;
-                r.json = std::move(v);
-            }
-        }
+        FetchState& st = *req->state;
+        HttpResponse r = http_reply::finish(st.status, std::move(st.reply), std::move(st.error), st.too_large);
         done.emplace_back(std::move(req), std::move(r));
     }
     // The map is ordered by id: callbacks run oldest first, after the bookkeeping.
