@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-std::shared_ptr<Shader> ArenaShaders::make_wind() {
+std::shared_ptr<Shader> ArenaShaders::make_wind(bool solid) {
     auto s = std::make_shared<Shader>();
     s->uniforms = R"(
 uniform sampler2D albedo_tex;
@@ -29,16 +29,17 @@ uniform vec3 sky_down;
     // Lit here with a diffuse sun and the sky's light from above and below (sky_up, sky_down: linear,
     // energy included) instead of the renderer's full surface model: a matte stalk looks the same, and
     // the thin stalks spread over much of the grove's picture. They cast no shadow and catch little.
-    s->fragment = R"(
+    // A stalk seen from both sides would shade its hidden back half wherever that half is drawn first.
+    s->fragment = std::string(R"(
     vec4 c = texture(albedo_tex, UV * uvs) * tint;
-    if (c.a < 0.5) discard;
+)") + (solid ? "" : "    if (c.a < 0.5) discard;\n") + R"(
     float nl = max(dot(NORMAL, u_sun_dir), 0.0);
     vec3 sky = mix(sky_down, sky_up, dot(NORMAL, u_view_up) * 0.5 + 0.5);
     ALBEDO = c.rgb * 0.96 * (u_sun_color * nl + sky);
     ALPHA = c.a;
 )";
     s->unshaded = true;
-    s->cull = CullMode::Disabled;
+    s->cull = solid ? CullMode::Back : CullMode::Disabled;
     return s;
 }
 
@@ -94,7 +95,8 @@ float wave_h(vec2 p, float t) {
                              (h0 - wave_h(p + vec2(0.0, 0.06), t)) * 0.5));
     NORMAL = normalize(mat3(VIEW_MATRIX) * nw);
     vec3 v = normalize(-VERTEX);
-    float f = pow(1.0 - clamp(dot(NORMAL, v), 0.0, 1.0), 3.0);
+    float f = 1.0 - clamp(dot(NORMAL, v), 0.0, 1.0);
+    f = f * f * f;
     vec3 base = mix(deep.rgb, shallow.rgb, clamp(0.5 + 0.25 * h0, 0.0, 1.0));
     float fm = clamp(foam * smoothstep(0.7, 1.4, h0 + 0.8 * surge), 0.0, 1.0);
     ALBEDO = mix(base, vec3(1.0), fm);
@@ -125,7 +127,10 @@ float caustic(vec2 p, float t) {
         q += 0.5 * vec2(sin(1.7 * q.y + 0.8 * t), cos(1.5 * q.x - 0.7 * t));
         sum += abs(sin(3.1 * q.x) * sin(2.7 * q.y + 0.4 * t));
     }
-    return pow(1.0 - clamp(sum / 3.0, 0.0, 1.0), 6.0);
+    // Cubed and squared rather than pow(): llvmpipe turns pow into a logarithm and an exponential.
+    float c = 1.0 - clamp(sum / 3.0, 0.0, 1.0);
+    c = c * c * c;
+    return c * c;
 }
 )";
     // The maps are read in arena space, so the sand keeps its scale on any mesh; only the upward

@@ -141,9 +141,10 @@ Particles* Stage::_ptc(const std::string& tex, int amount, double life, Vec3 pos
     return p;
 }
 
-std::shared_ptr<ShaderMaterial> Stage::_wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp) {
-    auto& e = _texs["shader|wind"];
-    if (!e.shader) e.shader = ArenaShaders::make_wind();
+std::shared_ptr<ShaderMaterial> Stage::_wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp,
+                                                 bool solid) {
+    auto& e = _texs[solid ? "shader|wind_solid" : "shader|wind"];
+    if (!e.shader) e.shader = ArenaShaders::make_wind(solid);
     auto m = std::make_shared<ShaderMaterial>(e.shader);
     if (tex) m->set_param("albedo_tex", tex);
     m->set_param("tint", tint);
