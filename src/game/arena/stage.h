@@ -82,6 +82,8 @@ public:
     // the sky picture (two arc functions and a filtered fetch), while from 16 m away a wet rock's
     // sheen reads the same from the sky's blurred light.
     static constexpr float FAR_ROUGHNESS = 0.5f;
+    // The share of the smoke sprite the mist sprite holds (tools/make_arena_textures.cpp, mist_puff).
+    static constexpr double MIST_CROP = 0.8;
 
     struct Piece {
         std::shared_ptr<Mesh> mesh;

@@ -134,7 +134,16 @@ Particles* Stage::_ptc(const std::string& tex, int amount, double life, Vec3 pos
                        double fade, double spin, Node* parent) {
     if (!parent) parent = _content;
     if (!parent) return nullptr;
-    auto own = _ptc_make(tex, amount, life, pos, ext, dir, spread, v_min, v_max, grav, col, s_min, s_max, additive, fade, spin);
+    // Smoke and mist puffs take the sprite cropped to the middle of the smoke picture, drawn smaller
+    // by the crop: the same cloud on 0.64 of the quad's pixels, each of which the rasteriser blends.
+    std::string sprite = tex;
+    double k = 1.0;
+    if (tex == "smoke_07" && _soft("mist_puff")) {
+        sprite = "mist_puff";
+        k = MIST_CROP;
+    }
+    auto own = _ptc_make(sprite, amount, life, pos, ext, dir, spread, v_min, v_max, grav, col, k * s_min, k * s_max,
+                         additive, fade, spin);
     auto* p = static_cast<Particles*>(parent->add_child(std::move(own)));
     p->emitting = true;
     p->restart();  // pre-run by one lifetime: a full cloud from the first frame
