@@ -433,6 +433,7 @@ std::vector<SpriteJob> sprite_jobs() {
         // arenas' mist puffs look as before on 0.64 of the pixels, and the rasteriser blends each one.
         {"mist_puff", 128, puff, 201, 0.8},
         {"smoke_02", 128, puff, 202},
+        {"plume_puff", 128, puff, 202, 0.8},  // the middle of smoke_02, as mist_puff is of smoke_07
         {"circle_05", 64,
          [](double u, double v, double) {
              const double r = std::sqrt(u * u + v * v);

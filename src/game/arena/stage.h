@@ -84,6 +84,9 @@ public:
     static constexpr float FAR_ROUGHNESS = 0.5f;
     // The share of the smoke sprite the mist sprite holds (tools/make_arena_textures.cpp, mist_puff).
     static constexpr double MIST_CROP = 0.8;
+    // The share of a light shaft's width its quad and picture hold: the beam fades as the square of
+    // the distance from its edge, and the outer tenths were blended for 1 % of its light.
+    static constexpr double SHAFT_CROP = 0.8;
 
     struct Piece {
         std::shared_ptr<Mesh> mesh;
