@@ -128,6 +128,10 @@ const bool registered = [] {
         else if (!id.empty())
             ids.push_back(id);
     for (const auto& id : ids) {
+        if (!StageService::known(id)) {  // an unknown id would build the courtyard under its name
+            std::fprintf(stderr, "bench_arena_cuts: unknown arena id \"%s\"\n", id.c_str());
+            continue;
+        }
         Scene scene;
         auto* s = scene.root()->add<Stage>();
         s->build(id);
