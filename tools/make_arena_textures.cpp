@@ -415,6 +415,9 @@ struct SpriteJob {
     int size;
     std::function<Color(double u, double v, double nz)> f;   // u, v in -1..1; nz noise in about -1..1
     uint32_t seed;
+    // The share of f's square the picture holds, about its middle: below 1 the same sprite cropped
+    // (with its noise where it was), for a smaller quad that shows the same cloud.
+    double crop = 1.0;
 };
 
 std::vector<SpriteJob> sprite_jobs() {
@@ -426,7 +429,11 @@ std::vector<SpriteJob> sprite_jobs() {
     };
     return {
         {"smoke_07", 128, puff, 201},
+        // The middle 0.8 of smoke_07, which holds 98 % of its cover: drawn 0.8 times the size, the
+        // arenas' mist puffs look as before on 0.64 of the pixels, and the rasteriser blends each one.
+        {"mist_puff", 128, puff, 201, 0.8},
         {"smoke_02", 128, puff, 202},
+        {"plume_puff", 128, puff, 202, 0.8},  // the middle of smoke_02, as mist_puff is of smoke_07
         {"circle_05", 64,
          [](double u, double v, double) {
              const double r = std::sqrt(u * u + v * v);
@@ -460,8 +467,10 @@ void write_sprite(const SpriteJob& j, const std::string& path) {
     n.octaves = 4;
     for (int y = 0; y < j.size; ++y)
         for (int x = 0; x < j.size; ++x) {
-            const double u = (x + 0.5) / j.size * 2 - 1, v = (y + 0.5) / j.size * 2 - 1;
-            img.set_pixel(x, y, j.f(u, v, n.get(double(x), double(y))));
+            const double u = ((x + 0.5) / j.size * 2 - 1) * j.crop, v = ((y + 0.5) / j.size * 2 - 1) * j.crop;
+            // The noise at the spot of the uncropped picture (at crop 1, the pixel itself).
+            const double nx = (u + 1) * 0.5 * j.size - 0.5, ny = (v + 1) * 0.5 * j.size - 0.5;
+            img.set_pixel(x, y, j.f(u, v, n.get(nx, ny)));
         }
     img.save_png(path);
 }

@@ -14,6 +14,7 @@
 #include "game/arena/stage.h"
 #include "platform/app/app.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_instance.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "game/arena_picture.h"
@@ -117,6 +118,25 @@ TEST(FallsPalaceMarketProbe, FallStreaksTravelAndAFireMarkDarkensTheFloor) {
     for (int i = 0; i < 4; ++i) s.shot->stage->tick(1.0);
     const float after = mean_luma(s.frame(0.0), mark);
     EXPECT_LT(after, 0.7f * before) << "the scorch mark darkens the paving";
+}
+
+// See-through water writes no depth: the wide water under the pools must go first, or it is blended
+// over the plunge pool and hides its foam.
+TEST(FallsPalaceMarketProbe, ThePlungePoolShowsOverTheWideWaterBelowIt) {
+    Shot s;
+    ASSERT_TRUE(s.start("waterfall")) << "no offscreen GL context";
+    s.hide_particles();
+    for (int i = 0; i < 3; ++i) s.frame();
+    std::vector<MeshInstance*> water;
+    for (const auto& c : s.shot->stage->_content->children())
+        if (c->name == "Water") water.push_back(static_cast<MeshInstance*>(c.get()));
+    ASSERT_EQ(water.size(), 3u);
+    const Image with = s.frame(0.0);
+    water[2]->visible = false;  // the wide water, built last
+    const Image without = s.frame(0.0);
+    // Left of the red figure, between the floor and the cliff: the plunge pool lets a little through.
+    const Region pool{0, 465, 340, 500};
+    EXPECT_LT(mean_diff(with, without, pool), 0.02f) << "the plunge pool is what shows there";
 }
 
 TEST(FallsPalaceMarketProbe, ThePalaceHorizonBandIsDrawn700MetresOut) {

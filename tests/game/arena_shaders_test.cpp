@@ -1,7 +1,7 @@
-// The arena's wind (the bamboo's sway), leaf-card, water, waterfall, horizon-band, sea-floor caustic and
-// lava shaders compile and link as GLSL 330 core and as GLSL ES 300, on meshes, in the shadow pass and
-// on particle quads, under the sun and a lamp, and draw; the lava's molten parts are brighter than white
-// before tone mapping.
+// The arena's wind (the bamboo's sway, and its one-sided stalk form), leaf-card, water, waterfall,
+// horizon-band, sea-floor caustic and lava shaders compile and link as GLSL 330 core and as GLSL ES 300,
+// on meshes, in the shadow pass and on particle quads, under the sun and a lamp, and draw; the lava's
+// molten parts are brighter than white before tone mapping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +61,10 @@ std::vector<std::shared_ptr<ShaderMaterial>> arena_materials() {
     fall->set_param("speed", 2.2f);
     fall->set_param("col", Color{0.85f, 0.95f, 1.0f, 1});
     auto band = std::make_shared<ShaderMaterial>(ArenaShaders::make_horizon());
-    return {wind, water, card, fall, band, lava_material(), caustic_material()};
+    // The stalks' variant: one-sided, nothing cut out.
+    auto stalk = std::make_shared<ShaderMaterial>(ArenaShaders::make_wind(true));
+    stalk->params = wind->params;
+    return {wind, stalk, water, card, fall, band, lava_material(), caustic_material()};
 }
 
 // Both materials on a lit, shadowed, fogged frame: every pass that runs their code.

@@ -1,13 +1,36 @@
 // The wind and water shaders of the arena kit.
 #include "game/arena/arena_shaders.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/render/shader.h"
 
 namespace velmora {
 
-std::shared_ptr<Shader> ArenaShaders::make_wind() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+namespace {
+
+// How a kit shader is drawn, beside its three texts.
+struct Form {
+    bool unshaded = false;
+    bool transparent = false;
+    CullMode cull = CullMode::Back;
+    DepthDraw depth_draw = DepthDraw::Opaque;
+};
+
+std::shared_ptr<Shader> made(std::string uniforms, std::string vertex, std::string fragment, Form f) {
+    auto s = std::make_shared<Shader>(std::move(uniforms), std::move(vertex), std::move(fragment));
+    s->unshaded = f.unshaded;
+    s->transparent = f.transparent;
+    s->cull = f.cull;
+    s->depth_draw = f.depth_draw;
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Shader> ArenaShaders::make_wind(bool solid) {
+    const std::string uniforms = R"(
 uniform sampler2D albedo_tex;
 uniform vec4 tint;
 uniform float amp;
@@ -18,7 +41,7 @@ uniform vec3 sky_down;
 )";
     // Everything above the mesh's origin sways more the higher it is; a gust leans it toward +x and
     // makes it flutter fast. Batched geometry sits in arena space, so h is the height above the floor.
-    s->vertex = R"(
+    const std::string vertex = R"(
     vec3 w = (MODEL_MATRIX * vec4(VERTEX, 1.0)).xyz;
     float h = max(0.0, VERTEX.y);
     float s = amp * h * 0.15 * sin(1.4 * TIME + 0.6 * w.x + 0.4 * w.z)
@@ -29,28 +52,26 @@ uniform vec3 sky_down;
     // Lit here with a diffuse sun and the sky's light from above and below (sky_up, sky_down: linear,
     // energy included) instead of the renderer's full surface model: a matte stalk looks the same, and
     // the thin stalks spread over much of the grove's picture. They cast no shadow and catch little.
-    s->fragment = R"(
+    // A stalk seen from both sides would shade its hidden back half wherever that half is drawn first.
+    const std::string fragment = std::string(R"(
     vec4 c = texture(albedo_tex, UV * uvs) * tint;
-    if (c.a < 0.5) discard;
+)") + (solid ? "" : "    if (c.a < 0.5) discard;\n") + R"(
     float nl = max(dot(NORMAL, u_sun_dir), 0.0);
     vec3 sky = mix(sky_down, sky_up, dot(NORMAL, u_view_up) * 0.5 + 0.5);
     ALBEDO = c.rgb * 0.96 * (u_sun_color * nl + sky);
     ALPHA = c.a;
 )";
-    s->unshaded = true;
-    s->cull = CullMode::Disabled;
-    return s;
+    return made(uniforms, vertex, fragment, {.unshaded = true, .cull = solid ? CullMode::Back : CullMode::Disabled});
 }
 
 std::shared_ptr<Shader> ArenaShaders::make_card() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+    const std::string uniforms = R"(
 uniform sampler2D albedo_tex;
 uniform vec4 tint;
 uniform vec3 sky_up;
 uniform vec3 sky_down;
 )";
-    s->fragment = R"(
+    const std::string fragment = R"(
     vec4 c = texture(albedo_tex, UV);
     if (c.a < 0.5) discard;
     float nl = max(dot(NORMAL, u_sun_dir), 0.0);
@@ -58,14 +79,11 @@ uniform vec3 sky_down;
     ALBEDO = to_linear(c.rgb) * tint.rgb * 0.96 * (u_sun_color * nl + sky);
     ALPHA = c.a * tint.a;
 )";
-    s->unshaded = true;
-    s->cull = CullMode::Disabled;
-    return s;
+    return made(uniforms, "", fragment, {.unshaded = true, .cull = CullMode::Disabled});
 }
 
 std::shared_ptr<Shader> ArenaShaders::make_water() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+    const std::string uniforms = R"(
 uniform vec4 deep;
 uniform vec4 shallow;
 uniform float speed;
@@ -80,12 +98,12 @@ float wave_h(vec2 p, float t) {
          + 0.25 * sin(6.3 * p.y + 2.7 * t - 4.1 * p.x);
 }
 )";
-    s->vertex = R"(
+    const std::string vertex = R"(
     vec3 w = (MODEL_MATRIX * vec4(VERTEX, 1.0)).xyz;
     VERTEX.y += wave_h(w.xz * scale, TIME * speed) * (0.03 + 0.12 * surge);
 )";
     // The normal is built in arena axes and turned into view space, where the renderer lights.
-    s->fragment = R"(
+    const std::string fragment = R"(
     vec2 p = WORLD_POS.xz * scale;
     p.y += flow * TIME;
     float t = TIME * speed;
@@ -94,7 +112,8 @@ float wave_h(vec2 p, float t) {
                              (h0 - wave_h(p + vec2(0.0, 0.06), t)) * 0.5));
     NORMAL = normalize(mat3(VIEW_MATRIX) * nw);
     vec3 v = normalize(-VERTEX);
-    float f = pow(1.0 - clamp(dot(NORMAL, v), 0.0, 1.0), 3.0);
+    float f = 1.0 - clamp(dot(NORMAL, v), 0.0, 1.0);
+    f = f * f * f;
     vec3 base = mix(deep.rgb, shallow.rgb, clamp(0.5 + 0.25 * h0, 0.0, 1.0));
     float fm = clamp(foam * smoothstep(0.7, 1.4, h0 + 0.8 * surge), 0.0, 1.0);
     ALBEDO = mix(base, vec3(1.0), fm);
@@ -103,16 +122,13 @@ float wave_h(vec2 p, float t) {
     ALPHA = clamp(alpha + 0.1 * f, 0.0, 1.0);
     EMISSION = shallow.rgb * f * 0.25;
 )";
-    s->transparent = true;
-    s->cull = CullMode::Back;
-    return s;
+    return made(uniforms, vertex, fragment, {.transparent = true, .cull = CullMode::Back});
 }
 
 // ---- the sea floor and the lava ----
 
 std::shared_ptr<Shader> ArenaShaders::make_caustic() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+    const std::string uniforms = R"(
 uniform sampler2D tex;
 uniform sampler2D nor;
 uniform vec4 tint;
@@ -125,12 +141,15 @@ float caustic(vec2 p, float t) {
         q += 0.5 * vec2(sin(1.7 * q.y + 0.8 * t), cos(1.5 * q.x - 0.7 * t));
         sum += abs(sin(3.1 * q.x) * sin(2.7 * q.y + 0.4 * t));
     }
-    return pow(1.0 - clamp(sum / 3.0, 0.0, 1.0), 6.0);
+    // Cubed and squared rather than pow(): llvmpipe turns pow into a logarithm and an exponential.
+    float c = 1.0 - clamp(sum / 3.0, 0.0, 1.0);
+    c = c * c * c;
+    return c * c;
 }
 )";
     // The maps are read in arena space, so the sand keeps its scale on any mesh; only the upward
     // faces take the bumps (their tangent frame is the arena's x and z).
-    s->fragment = R"(
+    const std::string fragment = R"(
     vec2 w = WORLD_POS.xz;
     vec2 uv = w * 0.5;
     ALBEDO = to_linear(texture(tex, uv).rgb) * tint.rgb;
@@ -142,12 +161,11 @@ float caustic(vec2 p, float t) {
     ROUGHNESS = 0.7;
     EMISSION = vec3(0.35, 0.9, 1.0) * 0.85 * (caustic(0.7 * w, TIME) + 0.6 * caustic(1.1 * w + vec2(4.0), 1.3 * TIME));
 )";
-    return s;
+    return made(uniforms, "", fragment, {});
 }
 
 std::shared_ptr<Shader> ArenaShaders::make_lava() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+    const std::string uniforms = R"(
 uniform float speed;
 float lava_hash(vec2 q) { return fract(sin(dot(q, vec2(127.1, 311.7))) * 43758.5453); }
 float lava_vn(vec2 p) {
@@ -159,7 +177,7 @@ float lava_vn(vec2 p) {
     return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 )";
-    s->fragment = R"(
+    const std::string fragment = R"(
     float st = speed * TIME;
     vec2 p = 0.35 * WORLD_POS.xz + vec2(st, 0.0);
     float n = 0.55 * lava_vn(p) + 0.3 * lava_vn(2.3 * p - st) + 0.15 * lava_vn(5.0 * p + 2.0 * st);
@@ -169,15 +187,13 @@ float lava_vn(vec2 p) {
     ALBEDO = mix(2.2 * hot, vec3(0.08, 0.02, 0.01), crust);
     EMISSION = vec3(0.0);
 )";
-    s->unshaded = true;
-    return s;
+    return made(uniforms, "", fragment, {.unshaded = true});
 }
 
 // ---------------------------------------------------------------- waterfall and horizon band
 
 std::shared_ptr<Shader> ArenaShaders::make_fall() {
-    auto s = std::make_shared<Shader>();
-    s->uniforms = R"(
+    const std::string uniforms = R"(
 uniform float speed;
 uniform vec4 col;
 float fall_hash(vec2 p) {
@@ -193,7 +209,7 @@ float fall_noise(vec2 p) {
 }
 )";
     // v is 0 at the sheet's top and 1 at its foot: subtracting the time moves the streaks down.
-    s->fragment = R"(
+    const std::string fragment = R"(
     float u = UV.x, v = UV.y;
     float st = 0.6 * fall_noise(vec2(22.0 * u, 3.0 * v - speed * TIME))
              + 0.4 * fall_noise(vec2(55.0 * u, 9.0 * v - 2.3 * speed * TIME));
@@ -202,26 +218,19 @@ float fall_noise(vec2 p) {
     ALBEDO = mix(col.rgb * (0.95 + 0.45 * st), vec3(1.0), f) * 1.25;
     ALPHA = clamp(clamp(0.55 + 0.55 * st, 0.0, 1.0) * e * (1.0 + 0.2 * f) + 0.08, 0.0, 1.0);
 )";
-    s->unshaded = true;
-    s->transparent = true;
-    s->cull = CullMode::Disabled;
-    return s;
+    return made(uniforms, "", fragment, {.unshaded = true, .transparent = true, .cull = CullMode::Disabled});
 }
 
 std::shared_ptr<Shader> ArenaShaders::make_horizon() {
-    auto s = std::make_shared<Shader>();
-    s->vertex = R"(
+    const std::string vertex = R"(
     UV2 = vec2(VERTEX.y, 0.0);
 )";
-    s->fragment = R"(
+    const std::string fragment = R"(
     ALBEDO = vec3(0.86, 0.92, 1.0);
     ALPHA = 1.0 - smoothstep(-0.2, 1.0, UV2.x / 45.0);
 )";
-    s->unshaded = true;
-    s->transparent = true;
-    s->cull = CullMode::Disabled;
-    s->depth_draw = DepthDraw::Never;
-    return s;
+    return made("", vertex, fragment,
+                {.unshaded = true, .transparent = true, .cull = CullMode::Disabled, .depth_draw = DepthDraw::Never});
 }
 
 }  // namespace velmora

@@ -12,7 +12,9 @@ class ArenaShaders {
 public:
     // Parameters: albedo_tex, tint, amp, gust, uvs, sky_up, sky_down. Drawn from both sides; alpha
     // below 0.5 is cut out. Lit by the sun and the sky in its own code (a matte surface, no shadow).
-    static std::shared_ptr<Shader> make_wind();
+    // `solid`: for closed shapes with an opaque texture (the bamboo stalks): back faces culled and
+    // nothing cut out, so each pixel of a stalk is shaded once and the depth test can run first.
+    static std::shared_ptr<Shader> make_wind(bool solid = false);
     // Still foliage cards, lit as the wind shader lights: albedo_tex (sRGB), tint, sky_up, sky_down.
     // Drawn from both sides; alpha below 0.5 is cut out.
     static std::shared_ptr<Shader> make_card();

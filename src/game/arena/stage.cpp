@@ -452,6 +452,7 @@ MaterialPtr Stage::_far_detail(const MaterialPtr& mat) {
     auto c = st->duplicate();
     c->normal_enabled = false;
     c->normal_texture = nullptr;
+    c->roughness = std::max(c->roughness, FAR_ROUGHNESS);
     _mats[key] = c;
     return c;
 }

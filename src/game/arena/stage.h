@@ -78,6 +78,15 @@ public:
     // Pieces whose nearest point lies farther than this from the fight camera are drawn without their
     // normal maps: at 1280x720 their bumps are under a pixel, and the fetch costs the frame.
     static constexpr float FAR_DETAIL_M = 16.f;
+    // Far pieces are at least this rough: below it the renderer looks every pixel's mirror ray up in
+    // the sky picture (two arc functions and a filtered fetch), while from 16 m away a wet rock's
+    // sheen reads the same from the sky's blurred light.
+    static constexpr float FAR_ROUGHNESS = 0.5f;
+    // The share of the smoke sprite the mist sprite holds (tools/make_arena_textures.cpp, mist_puff).
+    static constexpr double MIST_CROP = 0.8;
+    // The share of a light shaft's width its quad and picture hold: the beam fades as the square of
+    // the distance from its edge, and the outer tenths were blended for 1 % of its light.
+    static constexpr double SHAFT_CROP = 0.8;
 
     struct Piece {
         std::shared_ptr<Mesh> mesh;
@@ -193,7 +202,9 @@ public:
                                          double spread, double v_min, double v_max, Vec3 grav, Color col, double s_min,
                                          double s_max, bool additive = false, double fade = 0.25, double spin = 0.0);
     void _add_sway(Node* n, double amp, double ph = 0.0);
-    std::shared_ptr<ShaderMaterial> _wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp = 0.1);
+    // `solid`: a closed shape under an opaque texture (see ArenaShaders::make_wind).
+    std::shared_ptr<ShaderMaterial> _wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp = 0.1,
+                                              bool solid = false);
     std::shared_ptr<Shader> _water_shader();
     MeshInstance* _water(Vec3 c, Vec2 size, Color deep, Color shallow, double speed = 0.4, double scale = 0.6,
                          double flow = 0.0, double alpha = 0.92, double foam = 0.0);

@@ -52,8 +52,8 @@ void Stage::_st_bamboo() {
 
     // 4. The grove.
     const auto bamboo_tex = _tex("tex/bamboo_wall_02_diff.jpg");
-    const MaterialPtr green = _wind_mat(bamboo_tex, {0.62f, 0.8f, 0.4f, 1}, 0.1);
-    const MaterialPtr yellow = _wind_mat(bamboo_tex, {0.9f, 0.85f, 0.42f, 1}, 0.1);
+    const MaterialPtr green = _wind_mat(bamboo_tex, {0.62f, 0.8f, 0.4f, 1}, 0.1, true);
+    const MaterialPtr yellow = _wind_mat(bamboo_tex, {0.9f, 0.85f, 0.42f, 1}, 0.1, true);
     const MaterialPtr node_ring = _cm({0.36f, 0.5f, 0.22f, 1}, 0.7);
     const MaterialPtr card_a = _card_mat("bleaf", {0.45f, 0.72f, 0.3f, 1});
     const MaterialPtr card_b = _card_mat("bleaf", {0.34f, 0.58f, 0.24f, 1});

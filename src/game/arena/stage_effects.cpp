@@ -134,16 +134,28 @@ Particles* Stage::_ptc(const std::string& tex, int amount, double life, Vec3 pos
                        double fade, double spin, Node* parent) {
     if (!parent) parent = _content;
     if (!parent) return nullptr;
-    auto own = _ptc_make(tex, amount, life, pos, ext, dir, spread, v_min, v_max, grav, col, s_min, s_max, additive, fade, spin);
+    // Smoke and mist puffs take the sprite cropped to the middle of the smoke picture, drawn smaller
+    // by the crop: the same cloud on 0.64 of the quad's pixels, each of which the rasteriser blends.
+    static const std::pair<const char*, const char*> CROPPED[] = {{"smoke_07", "mist_puff"}, {"smoke_02", "plume_puff"}};
+    std::string sprite = tex;
+    double k = 1.0;
+    for (const auto& [whole, middle] : CROPPED)
+        if (tex == whole && _soft(middle)) {
+            sprite = middle;
+            k = MIST_CROP;
+        }
+    auto own = _ptc_make(sprite, amount, life, pos, ext, dir, spread, v_min, v_max, grav, col, k * s_min, k * s_max,
+                         additive, fade, spin);
     auto* p = static_cast<Particles*>(parent->add_child(std::move(own)));
     p->emitting = true;
     p->restart();  // pre-run by one lifetime: a full cloud from the first frame
     return p;
 }
 
-std::shared_ptr<ShaderMaterial> Stage::_wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp) {
-    auto& e = _texs["shader|wind"];
-    if (!e.shader) e.shader = ArenaShaders::make_wind();
+std::shared_ptr<ShaderMaterial> Stage::_wind_mat(const std::shared_ptr<Texture>& tex, Color tint, double amp,
+                                                 bool solid) {
+    auto& e = _texs[solid ? "shader|wind_solid" : "shader|wind"];
+    if (!e.shader) e.shader = ArenaShaders::make_wind(solid);
     auto m = std::make_shared<ShaderMaterial>(e.shader);
     if (tex) m->set_param("albedo_tex", tex);
     m->set_param("tint", tint);
@@ -205,7 +217,8 @@ MeshInstance* Stage::_shaft(Vec3 a, Vec3 b, double width, Color col, double puls
     m->depth_draw = DepthDraw::Never;
     m->albedo_texture = _gen_tex("shaft");
     m->albedo = col;
-    auto* mi = _content->add<MeshInstance>(Mesh::quad({float(width), len}), "Shaft");
+    // The quad holds the middle SHAFT_CROP of the beam's width (the painted picture is cropped the same).
+    auto* mi = _content->add<MeshInstance>(Mesh::quad({float(width * SHAFT_CROP), len}), "Shaft");
     mi->set_transform(to_transform(Mat4::translation((a + b) * 0.5f) * basis));
     mi->material_override = m;
     mi->cast_shadow = false;

@@ -61,7 +61,8 @@ std::shared_ptr<Texture> Stage::_gen_tex(const std::string& name) {
         img = Image(32, 128);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 32; ++x) {
-                const double u = 1 - std::fabs((x + 0.5) / 16 - 1), v = y / 127.0;
+                // Only the middle of the beam: its outer tenths on each side held under 1 % of its light.
+                const double u = 1 - std::fabs(((x + 0.5) / 16 - 1) * SHAFT_CROP), v = y / 127.0;
                 const double a = std::pow(clamp01(u), 2) * smoothstep(0, 0.18, v) * (1 - smoothstep(0.5, 1, v));
                 img.set_pixel(x, y, {1, 1, 1, float(a)});
             }

@@ -102,8 +102,10 @@ void Stage::_st_waterfall() {
         _water({0, -0.55f, -10}, {70, 12}, deep, shallow, 0.5, 0.5, 0.0, 0.93, 0.6),
         _water({0, -0.55f, 12}, {90, 14}, deep, shallow, 0.5, 0.5, 0.0, 0.93, 0.0),
         _water({0, -1.2f, 0}, {90, 40}, deep * 0.8f, shallow * 0.8f, 0.3, 0.5, 0.0, 0.95, 0.0)};
+    // The wide water lies under the pools and goes first of all, so the pools (their foam) show over it:
+    // see-through surfaces write no depth, and by its nearer middle it was blended over the plunge pool.
     for (MeshInstance* w : pools)
-        if (w && w->material_override) w->material_override->render_priority = -1;
+        if (w && w->material_override) w->material_override->render_priority = w == pools[2] ? -2 : -1;
 
     // 5. The cliff.
     _box({0, 8, -21}, {140, 34, 4}, wet);
