@@ -17,19 +17,14 @@
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
 #include "platform/render/render_reference.h"
+#include "bench_common.h"
 #include "platform/render/scene.h"
 
 namespace {
 
 using velmora::Stage;
 
-// Processor time of every thread of the process (the software rasteriser's workers included), in ms:
-// steadier than the wall clock on a machine shared with other builds.
-double process_cpu_ms() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
+using velmora::bench::process_cpu_ms;
 
 // Frames of whatever the app's scene holds, with the counters both frame benchmarks report.
 void run_frames(benchmark::State& st, velmora::App& app) {
@@ -47,15 +42,7 @@ void run_frames(benchmark::State& st, velmora::App& app) {
 }
 
 bool start_app(benchmark::State& st, velmora::App& app) {
-    velmora::AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = int(st.range(0));
-    cfg.window.height = int(st.range(1));
-    if (!app.start(cfg) || !app.renderer()) {
-        st.SkipWithError("no offscreen GL context");
-        return false;
-    }
-    return true;
+    return velmora::bench::start_offscreen(st, app, int(st.range(0)), int(st.range(1)));
 }
 
 // A fresh arena object each time: textures, sky and the painted textures are made as on the run's first build.

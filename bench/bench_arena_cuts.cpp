@@ -23,17 +23,14 @@
 #include "platform/render/mesh_instance.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
+#include "bench_common.h"
 #include "platform/render/scene.h"
 
 namespace {
 
 using namespace velmora;
 
-double process_cpu_ms() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
+using velmora::bench::process_cpu_ms;
 
 std::string material_kind(const Stage& s, const MeshInstance& mi) {
     const Material* m = mi.material_override.get();
@@ -95,14 +92,7 @@ void cut(Stage& s, const std::string& what) {
 
 void BM_ArenaCut(benchmark::State& st, std::string id, std::string what) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 1280;
-    cfg.window.height = 720;
-    if (!app.start(cfg) || !app.renderer()) {
-        st.SkipWithError("no offscreen GL context");
-        return;
-    }
+    if (!bench::start_offscreen(st, app, 1280, 720)) return;
     ArenaShot shot(app, id);
     app.step(App::TICK);  // the environment reaches the scene on the arena's first step
     cut(*shot.stage, what);

@@ -14,6 +14,7 @@
 #include "platform/io/files.h"
 #include "platform/render/render.h"
 #include "sim/fighter.h"
+#include "bench_common.h"
 #include "sim/move_record.h"
 
 namespace {
@@ -60,14 +61,7 @@ BENCHMARK(BM_ModelSync4)->Unit(benchmark::kMicrosecond);
 
 void BM_ModelFightFrame(benchmark::State& st) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 1280;
-    cfg.window.height = 720;
-    if (!app.start(cfg) || !app.renderer()) {
-        st.SkipWithError("no offscreen GL context");
-        return;
-    }
+    if (!bench::start_offscreen(st, app, 1280, 720)) return;
     FightShot::Options opt;
     opt.assets = VELMORA_MODEL_FIXTURES;
     opt.greybox = st.range(0) == 0;

@@ -11,6 +11,7 @@
 #include "platform/render/light.h"
 #include "platform/render/render.h"
 #include "platform/render/render_reference.h"
+#include "bench_common.h"
 #include "platform/render/scene.h"
 
 namespace {
@@ -35,14 +36,7 @@ void run_frames(benchmark::State& st, velmora::App& app) {
 }
 
 bool start(benchmark::State& st, velmora::App& app) {
-    velmora::AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = int(st.range(0));
-    cfg.window.height = int(st.range(1));
-    if (!app.start(cfg) || !app.renderer()) {
-        st.SkipWithError("no offscreen GL context");
-        return false;
-    }
+    if (!velmora::bench::start_offscreen(st, app, int(st.range(0)), int(st.range(1)))) return false;
     velmora::build_reference_scene(app, velmora::reference_model_path());
     return true;
 }

@@ -20,19 +20,14 @@
 #include "platform/render/render.h"
 #include "sim/bot.h"
 #include "sim/fight_event.h"
+#include "bench_common.h"
 #include "sim/match.h"
 
 namespace {
 
 using namespace velmora;
 
-// Processor time of every thread of the process (the software rasteriser's workers too), in ms: steadier
-// than the wall clock on a machine shared with other builds.
-double process_cpu_ms() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
+using velmora::bench::process_cpu_ms;
 
 // A recorded tick: the match as it stood after the step, and the step's events.
 struct Tick {
@@ -127,14 +122,7 @@ void BM_BusyFightFrame(benchmark::State& state) {
     const bool effects = state.range(0) != 0;
     const bool arena = state.range(1) != 0;
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 1280;
-    cfg.window.height = 720;
-    if (!app.start(cfg) || !app.renderer()) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
+    if (!bench::start_offscreen(state, app, 1280, 720)) return;
     VfxShowcase show(app, arena ? "courtyard" : "");
     show.vfx->visible = effects;
     show.fight_begin(4242);
