@@ -1390,7 +1390,10 @@ void Renderer::Impl::post_pass(const Environment& env, bool tiles) {
         if (bp && bl) {
             glow = true;
             glViewport(0, 0, gw, gh);
-            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[0]);
+            // Bright pass into the spare target, blurred both ways in one pass into the one the tone
+            // mapping reads: every framebuffer change is a scene for the software rasteriser, which
+            // keeps only four in flight.
+            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
             glUseProgram(bp->id);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, hdr_tex);
@@ -1400,13 +1403,9 @@ void Renderer::Impl::post_pass(const Environment& env, bool tiles) {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glUseProgram(bl->id);
             const float spread = 6.f / GLOW_DIV;  // the same reach on screen at any glow size
-            glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[1]);
-            glBindTexture(GL_TEXTURE_2D, glow_tex[0]);
-            glUniform2f(bl->fixed[U_DIR], spread / gw, 0);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindFramebuffer(GL_FRAMEBUFFER, glow_fbo[0]);
             glBindTexture(GL_TEXTURE_2D, glow_tex[1]);
-            glUniform2f(bl->fixed[U_DIR], 0, spread / gh);
+            glUniform2f(bl->fixed[U_DIR], spread / gw, spread / gh);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
     }

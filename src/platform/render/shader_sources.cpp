@@ -603,11 +603,18 @@ void main() {
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_src;
-uniform vec2 u_dir;
+uniform vec2 u_dir;  // the spread of a tap, across and up
+// The 9-tap Gaussian as 5 bilinear taps a side, taken both ways at once: a bilinear tap at (x, y)
+// weighs its four texels by products, so the 5 x 5 taps are exactly the two one-way passes in a row.
+const float OFS[5] = float[5](-3.230769, -1.384615, 0.0, 1.384615, 3.230769);
+const float WT[5] = float[5](0.070270, 0.316216, 0.227027, 0.316216, 0.070270);
 void main() {
-    vec3 c = texture(u_src, v_uv).rgb * 0.227027;
-    c += (texture(u_src, v_uv + u_dir * 1.384615).rgb + texture(u_src, v_uv - u_dir * 1.384615).rgb) * 0.316216;
-    c += (texture(u_src, v_uv + u_dir * 3.230769).rgb + texture(u_src, v_uv - u_dir * 3.230769).rgb) * 0.070270;
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < 5; ++y) {
+        vec3 row = vec3(0.0);
+        for (int x = 0; x < 5; ++x) row += texture(u_src, v_uv + vec2(OFS[x], OFS[y]) * u_dir).rgb * WT[x];
+        c += row * WT[y];
+    }
     o_color = vec4(c, 1.0);
 }
 )";
