@@ -9,6 +9,7 @@
 
 #include "platform/ui/font.h"
 #include "platform/render/gltf_model.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/shader.h"
 #include "platform/render/skeleton.h"
@@ -260,6 +261,27 @@ TEST_F(RenderFixture, EveryOmniLightThatReachesAnObjectLightsIt) {
     float steep = luma(probe(frame(), {1.4f, 0, 0}));
     EXPECT_GT(linear, 0.1f);
     EXPECT_LT(steep, linear * 0.6f);
+}
+
+// The program's falloff stands in for x^e: close to the power over the whole reach for the exponents
+// lamps use, exact where it is meant to be, and never outside 0..1 or rising towards the rim.
+TEST(OmniFalloff, FollowsThePowerOverTheReach) {
+    struct Case { float e, tol; } cases[] = {{0.5f, 1e-6f}, {0.7f, 0.011f}, {1.f, 1e-6f}, {1.2f, 0.006f},
+                                             {1.4f, 0.0035f}, {1.5f, 1e-6f}, {1.8f, 0.003f}, {2.f, 1e-6f},
+                                             {2.5f, 0.007f}, {3.f, 1e-6f}, {5.f, 0.008f}, {8.f, 1e-6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.e);
+        float worst = 0.f, last = 0.f;
+        for (int i = 0; i <= 4000; ++i) {
+            float x = i / 4000.f, y = omni_falloff(x, c.e);
+            worst = std::max(worst, std::fabs(y - std::pow(x, c.e)));
+            EXPECT_GE(y, last - 1e-6f);
+            last = y;
+        }
+        EXPECT_LE(worst, c.tol);
+        EXPECT_NEAR(omni_falloff(1.f, c.e), 1.f, 1e-6f);
+        EXPECT_EQ(omni_falloff(0.f, c.e), 0.f);
+    }
 }
 
 // Lamps are chosen by the distance to a draw's world box, turned with the draw: a long strip turned

@@ -299,19 +299,23 @@ struct Surface {
     vec3 n, v;
     float a2;     // GGX alpha squared
     float k, k1;  // Smith-Schlick k and 1 - k
+    float nv;     // N.V, unclamped
     float vis_v;  // the view half of the visibility term
+    float spec_k; // a2 / 4 / vis_v: the highlight's share that is the same for every light
     vec3 diffuse;    // radiance * (N.L) * (1 - Fresnel weight): times albedo * (1 - F0)
     vec3 specular;   // radiance * (N.L) * highlight: times F0
     vec3 grazing;    // radiance * (N.L) * highlight * Fresnel weight: times 1 - F0
 };
 // One light: GGX highlight with Schlick's Fresnel over Lambert diffuse (the PIs cancel). With F the
 // Fresnel colour F0 + (1 - F0) w, diffuse * (1 - F) + highlight * F splits into the three sums.
-void add_light(inout Surface s, vec3 l, vec3 radiance) {
-    float nl = max(dot(s.n, l), 0.0);
-    vec3 h = normalize(l + s.v);
-    float nh = max(dot(s.n, h), 0.0), vh = max(dot(s.v, h), 0.0);
+// The light comes as N.L and V.L: with |L + V|^2 = 2 + 2 V.L the half vector's N.H and V.H follow
+// without building it (a normalise and two dot products less per light).
+void add_light(inout Surface s, float nl_raw, float vl, vec3 radiance) {
+    float nl = max(nl_raw, 0.0);
+    float inv_h = inversesqrt(max(2.0 + 2.0 * vl, 1e-8));
+    float nh = max((nl_raw + s.nv) * inv_h, 0.0), vh = max((1.0 + vl) * inv_h, 0.0);
     float d = nh * nh * (s.a2 - 1.0) + 1.0;
-    float highlight = s.a2 * 0.25 / (d * d * (nl * s.k1 + s.k) * s.vis_v);
+    float highlight = s.spec_k / (d * d * (nl * s.k1 + s.k));
     float fv = 1.0 - vh, fv2 = fv * fv;
     float w = fv2 * fv2 * fv;
     s.diffuse += radiance * (nl * (1.0 - w));
@@ -319,6 +323,19 @@ void add_light(inout Surface s, vec3 l, vec3 radiance) {
     s.grazing += radiance * (nl * highlight * w);
 }
 #ifdef OMNI_N
+// x^e without a power (a logarithm and an exponential per lamp and pixel on the software rasteriser):
+// a blend of x, x^1.5 and x^2 within [1, 2], other exponents halved or doubled into it and the result
+// squared or rooted back. The same arithmetic as omni_falloff in light.h, which pins its error.
+float omni_falloff(float x, float e) {
+    float k = e > 4.0 ? 0.25 : (e > 2.0 ? 0.5 : (e < 1.0 ? 2.0 : 1.0));
+    float t = clamp(2.0 * e * k - 2.0, 0.0, 2.0);
+    float lo = min(t, 1.0), hi = max(t - 1.0, 0.0);
+    float wl = lo * (1.25 - 0.25 * lo), wh = hi * (1.2 - 0.2 * hi);
+    float y = x * ((1.0 - wl) + (wl - wh) * sqrt(x) + wh * x);
+    y = e < 1.0 ? sqrt(y) : y;
+    y = e > 2.0 ? y * y : y;
+    return e > 4.0 ? y * y : y;
+}
 void add_omni(inout Surface s, int i) {
     vec3 d = u_omni_pos[i].xyz - v_pos_view;
     float inv = inversesqrt(max(dot(d, d), 1e-8));
@@ -326,9 +343,9 @@ void add_omni(inout Surface s, int i) {
 #ifdef OMNI_LINEAR
     float att = x;  // every light of this draw fades linearly (exponent 1): no power
 #else
-    float att = x > 0.0 ? pow(x, u_omni_color[i].w) : 0.0;
+    float att = omni_falloff(x, u_omni_color[i].w);
 #endif
-    add_light(s, d * inv, u_omni_color[i].rgb * att);
+    add_light(s, dot(s.n, d) * inv, dot(s.v, d) * inv, u_omni_color[i].rgb * att);
 }
 #endif
 void main() {
@@ -425,7 +442,9 @@ void main() {
     surf.a2 = a * a;
     surf.k = a * 0.5;
     surf.k1 = 1.0 - surf.k;
-    surf.vis_v = max(dot(n, v), 1e-3) * surf.k1 + surf.k;
+    surf.nv = dot(n, v);
+    surf.vis_v = max(surf.nv, 1e-3) * surf.k1 + surf.k;
+    surf.spec_k = surf.a2 * 0.25 / surf.vis_v;
     col = vec3(0.0);
 #ifdef SUN
     // Objects off the sun's layers get no sun (u_sun_on 0): the colour goes to zero instead of branching.
@@ -434,7 +453,7 @@ void main() {
 #else
     float sh = 1.0;
 #endif
-    add_light(surf, u_sun_dir, u_sun_color * (sh * float(u_sun_on)));
+    add_light(surf, dot(n, u_sun_dir), dot(v, u_sun_dir), u_sun_color * (sh * float(u_sun_on)));
 #endif
 #ifdef OMNI_N
     add_omni(surf, 0);
