@@ -13,6 +13,7 @@
 #include "platform/io/files.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_instance.h"
 #include "platform/render/render.h"
 #include "platform/render/skeleton.h"
 #include "sim/fighter.h"
@@ -102,6 +103,29 @@ TEST_F(PaintedFace, AShoutPaintsTheFaceAndNoExpressionLeavesItBare) {
     if (const char* out = std::getenv("FACE_PICTURE_OUT")) kiai.save_png(out);
     EXPECT_LT(painted(bare), 20);
     EXPECT_GT(painted(kiai), 60);
+}
+
+// A second view of the same face takes the first one's face-mapped meshes (made once per run) and
+// still paints its own face pass; a reset of the caches makes fresh copies.
+TEST_F(PaintedFace, ViewsOfOneFaceShareTheFaceMappedMeshes) {
+    ASSERT_TRUE(v->fx_face_mat);
+    auto* w = app->scene().root()->add<ModelView>();
+    w->build("mei");
+    ASSERT_TRUE(w->fx_face_mat);
+    EXPECT_NE(w->fx_face_mat, v->fx_face_mat);
+    ASSERT_EQ(w->body.size(), v->body.size());
+    int shared = 0;
+    for (size_t i = 0; i < v->body.size(); ++i) shared += v->body[i]->mesh == w->body[i]->mesh;
+    EXPECT_EQ(shared, int(v->body.size()));
+    EXPECT_GT(painted(look(true)), 60) << "the first view still paints its shout";
+
+    ModelView::reset_caches();
+    auto* x = app->scene().root()->add<ModelView>();
+    x->build("mei");
+    ASSERT_TRUE(x->fx_face_mat);
+    bool any_new = false;
+    for (size_t i = 0; i < v->body.size(); ++i) any_new = any_new || v->body[i]->mesh != x->body[i]->mesh;
+    EXPECT_TRUE(any_new);
 }
 
 TEST_F(PaintedFace, KeysBoxesAndThePick) {

@@ -22,6 +22,17 @@ namespace {
 
 constexpr const char* FACE_EXPR[] = {"kiai", "hurt", "droop", "smirk", "blink"};
 
+// Face-mapped copies of the head's meshes, by face key and mesh name, with the surfaces that carry the
+// face: every view of one face shares them for the whole run.
+struct FaceMesh {
+    std::shared_ptr<Mesh> mesh;   // none: nothing of this mesh is painted
+    std::vector<int> surfaces;
+};
+std::map<std::string, FaceMesh>& face_meshes() {
+    static std::map<std::string, FaceMesh> meshes;
+    return meshes;
+}
+
 std::map<std::string, std::array<double, 5>>& face_boxes() {
     static std::map<std::string, std::array<double, 5>> boxes;
     return boxes;
@@ -73,6 +84,7 @@ uniform float rough;
 void ModelView::reset_caches() {
     prop_cache_().clear();
     face_boxes().clear();
+    face_meshes().clear();
 }
 
 std::string ModelView::face_key(std::string_view id, std::string_view look) {
@@ -128,28 +140,51 @@ void ModelView::_setup_face_paint() {
         first_mat[mi] = k;
         k += size_t(mi->mesh->surface_count());
     }
-    // The face coordinates of every painted surface, put on mesh copies once the walk is over.
-    std::map<MeshInstance*, std::vector<std::pair<int, std::vector<Vec2>>>> painted;
-    _head_verts([&](MeshInstance* mi, int s, const SurfaceArrays& a, const std::vector<Vec3>& pos,
-                    const std::vector<Vec3>& nrm, const std::vector<bool>& is_head) {
-        std::vector<Vec2> uv2(a.vertices.size(), Vec2{-0.5f, -0.5f});
-        bool any = false;
-        for (size_t v = 0; v < a.vertices.size(); ++v) {
-            if (!is_head[v]) continue;
-            uv2[v] = face_uv(pos[v], nrm[v], box);
-            any = any || (uv2[v].x > 0.02f && uv2[v].x < 0.98f && uv2[v].y > 0.02f && uv2[v].y < 0.98f);
+    // The face-mapped copies: from the cache when every mesh of this face is in it, else made from the
+    // head's vertices once the walk is over and kept.
+    auto& cache = face_meshes();
+    // The mesh's place in the body as well as its name: two meshes of one model may share a name.
+    std::map<const MeshInstance*, std::string> cache_keys;
+    for (size_t i = 0; const MeshInstance* mi : body) cache_keys[mi] = key + "/" + std::to_string(i++) + "/" + mi->name;
+    const auto cache_key = [&](const MeshInstance* mi) { return cache_keys.at(mi); };
+    bool cached = !body.empty();
+    for (const MeshInstance* mi : body) {
+        const auto it = cache.find(cache_key(mi));
+        cached = cached && it != cache.end() &&
+                 (!it->second.mesh || it->second.mesh->surface_count() == mi->mesh->surface_count());
+    }
+    if (!cached) {
+        std::map<MeshInstance*, std::vector<std::pair<int, std::vector<Vec2>>>> painted;
+        _head_verts([&](MeshInstance* mi, int s, const SurfaceArrays& a, const std::vector<Vec3>& pos,
+                        const std::vector<Vec3>& nrm, const std::vector<bool>& is_head) {
+            std::vector<Vec2> uv2(a.vertices.size(), Vec2{-0.5f, -0.5f});
+            bool any = false;
+            for (size_t v = 0; v < a.vertices.size(); ++v) {
+                if (!is_head[v]) continue;
+                uv2[v] = face_uv(pos[v], nrm[v], box);
+                any = any || (uv2[v].x > 0.02f && uv2[v].x < 0.98f && uv2[v].y > 0.02f && uv2[v].y < 0.98f);
+            }
+            if (any) painted[mi].emplace_back(s, std::move(uv2));
+        });
+        for (MeshInstance* mi : body) {
+            FaceMesh fm;
+            if (auto it = painted.find(mi); it != painted.end()) {
+                fm.mesh = std::make_shared<Mesh>(*mi->mesh);
+                for (auto& [s, uv2] : it->second) {
+                    SurfaceArrays na = fm.mesh->surface_arrays(s);
+                    na.uv2 = std::move(uv2);
+                    fm.mesh->surface_set_arrays(s, std::move(na), fm.mesh->surface_blend_shape_arrays(s));
+                    fm.surfaces.push_back(s);
+                }
+            }
+            cache[cache_key(mi)] = std::move(fm);
         }
-        if (any) painted[mi].emplace_back(s, std::move(uv2));
-    });
+    }
     bool painted_any = false;
     for (MeshInstance* mi : body) {
-        auto it = painted.find(mi);
-        if (it == painted.end()) continue;
-        auto copy = std::make_shared<Mesh>(*mi->mesh);
-        for (auto& [s, uv2] : it->second) {
-            SurfaceArrays na = copy->surface_arrays(s);
-            na.uv2 = std::move(uv2);
-            copy->surface_set_arrays(s, std::move(na), copy->surface_blend_shape_arrays(s));
+        const FaceMesh& fm = cache.at(cache_key(mi));
+        if (!fm.mesh) continue;
+        for (int s : fm.surfaces) {
             const size_t k = first_mat[mi] + size_t(s);
             surf_mats[k]->next_pass = mat;
             if (!face_base) {
@@ -158,7 +193,7 @@ void ModelView::_setup_face_paint() {
             }
             painted_any = true;
         }
-        mi->mesh = copy;
+        mi->mesh = fm.mesh;
     }
     if (painted_any) fx_face_mat = mat;
 }
