@@ -30,7 +30,7 @@ struct BoneDef {
     std::string parent;   // "" for the root
     Vec3 pos;             // rest position in model space (T-pose, front +z, the character's left +x)
     Vec3 half{0, 0, 0};   // half size of the box around the bone and its segment; 0: no box
-    std::string to;       // the bone the box reaches toward ("" for a box at the bone)
+    std::string to{};     // the bone the box reaches toward ("" for a box at the bone)
     int garment = 0;      // 0 skin, 1 jacket, 2 trousers
     int flex = -1;        // 0 arms, 1 legs, 2 core: the blend shape that widens its box
 };

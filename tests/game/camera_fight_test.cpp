@@ -146,7 +146,7 @@ TEST(FightCamera, ScreenCameras) {
         EXPECT_NEAR(g.cam->position.y, r.pos.y, 1e-6);
         EXPECT_NEAR(g.cam->position.z, r.pos.z, 1e-6);
         expect_looks_at(*g.cam, {r.screen == std::string("select") ? 0.9f : 0.3f, r.look.y, 0.f});
-        if (r.screen == std::string("select")) EXPECT_DOUBLE_EQ(g.cam_x, 0.0);
+        if (r.screen == std::string("select")) { EXPECT_DOUBLE_EQ(g.cam_x, 0.0); }
     }
 }
 

@@ -304,7 +304,7 @@ TEST_F(HudFlow, StoryPageWithoutAndWithArt) {
     for (const DrawCall* c : rec.of(K::text))
         if (c->size == 26.f) {
             longest = std::max(longest, c->text.size());
-            if (lines == 0) EXPECT_FLOAT_EQ(c->pos.y, panel.y + 160.f);
+            if (lines == 0) { EXPECT_FLOAT_EQ(c->pos.y, panel.y + 160.f); }
             ++lines;
         }
     EXPECT_LE(longest, 62u);

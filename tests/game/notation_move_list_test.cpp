@@ -85,7 +85,7 @@ TEST(MoveList, EveryFighterStanceAndSchemeDrawsOnlyValidTokens) {
                 }
                 const char* rv = st == 1 && f.moves->has("rv1") ? "rv1" : "rv";
                 EXPECT_EQ(rows[6].name, f.moves->find(rv) ? f.moves->find(rv)->name : std::string(rv)) << fid;
-                if (st == 1) EXPECT_EQ(rows[0].name, f.moves->find("L1")->name) << fid;
+                if (st == 1) { EXPECT_EQ(rows[0].name, f.moves->find("L1")->name) << fid; }
             }
         }
     }

@@ -38,12 +38,13 @@ TEST(SoundTables, EveryBankNamedAnywhereExists) {
             }
         EXPECT_GE(r.pitch, 0.6) << key;
         EXPECT_LE(r.pitch, 1.2) << key;
-        if (key.rfind("zhan_", 0) == 0) EXPECT_LE(r.pitch, 0.85) << key;
+        if (key.rfind("zhan_", 0) == 0) { EXPECT_LE(r.pitch, 0.85) << key; }
     }
     // Every motion bank but the three asked for only by name has a recipe that plays it.
     for (const auto& [bank, n] : BANKS)
-        if (bank.rfind("m_", 0) == 0 && bank != "m_beam" && bank != "m_hiss" && bank != "m_roar_dragon")
+        if (bank.rfind("m_", 0) == 0 && bank != "m_beam" && bank != "m_hiss" && bank != "m_roar_dragon") {
             EXPECT_TRUE(named.count(bank)) << bank;
+        }
     for (const auto& [el, e] : ELEM_BANKS) {
         EXPECT_TRUE(BANKS.count(e.first) && BANKS.count(e.second)) << el;
         EXPECT_EQ(GRAPPLE_ELEM.at(el), e.first) << el;

@@ -56,7 +56,7 @@ TEST(SoundVoices, LinesPerKindWithTheFightersPitchAndLevel) {
             EXPECT_DOUBLE_EQ(p->vol_db, c.db) << c.kind;
             const int n = variant_of(p->path);
             // Never the same line twice in a row (one line: always that one).
-            if (c.lines > 1) EXPECT_NE(n, last) << c.fid << " " << c.kind;
+            if (c.lines > 1) { EXPECT_NE(n, last) << c.fid << " " << c.kind; }
             seen.insert(n);
             last = n;
             rig.advance(0.4, 0.05);

@@ -136,7 +136,7 @@ TEST_F(TouchRig, FingerScriptsSendOnlyChangesOfPlayerOnesActions) {
         EXPECT_EQ(sent, c.sent);
         auto f = t.fingers.find(0);
         EXPECT_EQ(f == t.fingers.end() ? std::string() : f->second, c.stick_finger);
-        if (c.edit) EXPECT_EQ(t.pick, "");
+        if (c.edit) { EXPECT_EQ(t.pick, ""); }
     }
     // The pause box paused the fight, and the layer hid with it.
     EXPECT_TRUE(g->paused);

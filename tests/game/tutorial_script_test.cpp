@@ -123,11 +123,11 @@ TEST(TutorialScript, TheDummyBlocksDrillAndTheSprayDrill) {
         const int64_t frame = m["frame"];
         if (ds[k]["tut_step"] == 9) {
             // The dummy walks in while more than 1.15 m away and never presses medium from afar.
-            if (d["state"] == "walk") EXPECT_GT(gap, 1.15 - 0.07) << frame;
+            if (d["state"] == "walk") { EXPECT_GT(gap, 1.15 - 0.07) << frame; }
             if (d["state"] == "attack") {
                 EXPECT_LE(gap, 1.15) << frame;
                 // Dumped every other tick: an attack first seen here was pressed on a multiple of 50.
-                if (k > 0 && ds[k - 1]["m"]["cur"][1]["state"] != "attack") EXPECT_LE(frame % 50, 2) << frame;
+                if (k > 0 && ds[k - 1]["m"]["cur"][1]["state"] != "attack") { EXPECT_LE(frame % 50, 2) << frame; }
                 close = true;
             }
             if (block_frame < 0 && ds[k]["tut_wait"] > 0.0) block_frame = frame;

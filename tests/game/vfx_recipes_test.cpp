@@ -137,7 +137,7 @@ TEST(VfxParts, BigGrowsSomePartsAndLeavesTheRestAlone) {
     rig.vfx->_part("charge", {2, 1, 0}, 1, {1, 1, 1}, true);
     EXPECT_DOUBLE_EQ(rig.newest().data.s1, 1.0);
     for (const char* p : {"pillar", "fists", "clones", "hands", "bolt", "charge", "cloud"})
-        if (std::string(p) != "bolt") EXPECT_EQ(end_scale(p, false), end_scale(p, true)) << p;
+        if (std::string(p) != "bolt") { EXPECT_EQ(end_scale(p, false), end_scale(p, true)) << p; }
     // Bolt segments are random in x but not in size or life.
     VfxRig a, b;
     a.vfx->_part("bolt", {0, 1, 0}, 1, {1, 1, 1}, false);
