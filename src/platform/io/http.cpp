@@ -93,11 +93,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         HttpCallback cb = std::move(req->callback);
         req.reset();
-        if (cb) {
-            HttpResponse r;
-            r.error = "cannot start the request";
-            cb(r);
-        }
+        http_reply::fail_at_start(std::move(cb));
         return 0;
     }
     int id = req->id;
@@ -129,16 +125,7 @@ void Http::poll() {
     }
     // Callbacks run after the bookkeeping, so they may start new requests or cancel others.
     done.erase(std::remove_if(done.begin(), done.end(), [](auto& d) { return !d.first; }), done.end());
-    std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a.first->id < b.first->id; });
-    for (auto& d : done) finishing_.push_back(d.first->id);
-    const std::shared_ptr<bool> alive = alive_;
-    for (auto& [req, resp] : done) {
-        if (!*alive) break;  // the client went inside a callback: the rest are dropped with it
-        auto it = std::find(finishing_.begin(), finishing_.end(), req->id);
-        if (it == finishing_.end()) continue;  // cancelled by an earlier callback
-        finishing_.erase(it);
-        if (req->callback) req->callback(resp);
-    }
+    http_reply::deliver(done, finishing_, std::shared_ptr<bool>(alive_));
 }
 
 void Http::attach(App& app) {

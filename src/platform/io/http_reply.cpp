@@ -43,4 +43,11 @@ HttpResponse finish(int status, std::string body, std::string error, bool too_la
     return r;
 }
 
+void fail_at_start(HttpCallback cb) {
+    if (!cb) return;
+    HttpResponse r;
+    r.error = "cannot start the request";
+    cb(r);
+}
+
 }  // namespace velmora::http_reply

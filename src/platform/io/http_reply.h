@@ -2,8 +2,12 @@
 // comes back, kept in one place so the two builds cannot drift apart.
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/io/http.h"
 
@@ -22,5 +26,25 @@ long timeout_ms(double timeout_s);
 // when the transport said nothing); otherwise the status and body are kept, the body parsed when it
 // is JSON.
 HttpResponse finish(int status, std::string body, std::string error, bool too_large);
+
+// A request that could not even start: its callback hears "cannot start the request" at once.
+void fail_at_start(HttpCallback cb);
+
+// Runs the finished requests' callbacks in the order of their ids, after the client's bookkeeping: a
+// callback may start new requests, cancel a later one (it leaves `finishing`) or destroy the client
+// (`alive` turns false, and the rest are dropped with it).
+template <class Request>
+void deliver(std::vector<std::pair<std::unique_ptr<Request>, HttpResponse>>& done, std::vector<int>& finishing,
+             const std::shared_ptr<bool>& alive) {
+    std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a.first->id < b.first->id; });
+    for (auto& d : done) finishing.push_back(d.first->id);
+    for (auto& [req, resp] : done) {
+        if (!*alive) break;
+        auto it = std::find(finishing.begin(), finishing.end(), req->id);
+        if (it == finishing.end()) continue;
+        finishing.erase(it);
+        if (req->callback) req->callback(resp);
+    }
+}
 
 }  // namespace velmora::http_reply

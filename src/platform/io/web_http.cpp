@@ -95,11 +95,7 @@ int Http::post_json(const std::string& url, const Json& body, HttpCallback callb
         HttpCallback cb = std::move(req->callback);
         req->state->done = true;
         req.reset();
-        if (cb) {
-            HttpResponse r;
-            r.error = "cannot start the request";
-            cb(r);
-        }
+        http_reply::fail_at_start(std::move(cb));
         return 0;
     }
     int id = req->id;
@@ -121,16 +117,7 @@ void Http::poll() {
         HttpResponse r = http_reply::finish(st.status, std::move(st.reply), std::move(st.error), st.too_large);
         done.emplace_back(std::move(req), std::move(r));
     }
-    // The map is ordered by id: callbacks run oldest first, after the bookkeeping.
-    for (auto& d : done) finishing_.push_back(d.first->id);
-    const std::shared_ptr<bool> alive = alive_;
-    for (auto& [req, resp] : done) {
-        if (!*alive) break;
-        auto it = std::find(finishing_.begin(), finishing_.end(), req->id);
-        if (it == finishing_.end()) continue;
-        finishing_.erase(it);
-        if (req->callback) req->callback(resp);
-    }
+    http_reply::deliver(done, finishing_, std::shared_ptr<bool>(alive_));
 }
 
 void Http::attach(App& app) {
