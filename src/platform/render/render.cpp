@@ -238,7 +238,8 @@ struct Renderer::Impl {
     // An offscreen frame whose post passes and canvas are still to draw. llvmpipe keeps at most four
     // scenes (one per framebuffer change) in flight and the post chain alone has four, so drawn in
     // order the calling thread could not start the next frame's 3D scene until this one's was shaded.
-    // Drawn after the next 3D scene instead, one frame is shaded while the next is stepped and binned.
+    // Drawn after the next frame's shadow map instead, one frame is shaded while the next is stepped and
+    // binned.
     // Read-back, finish() and a change of size complete it first.
     struct Pending {
         bool on = false;
@@ -1565,6 +1566,11 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     I.bound_bones = nullptr;
 
     if (F.shadows) I.shadow_pass();
+    // The frame before goes between the shadow map and this frame's 3D scene: the rasteriser shades
+    // it while this thread bins the 3D scene, instead of waiting for that scene with only the shadow
+    // map to draw.
+    I.complete_pending();
+    glBindBuffer(GL_UNIFORM_BUFFER, I.bones_ubo);
 
     glBindFramebuffer(GL_FRAMEBUFFER, I.msaa ? I.msaa_fbo : I.hdr_fbo);
     glViewport(0, 0, rw, rh);
@@ -1582,8 +1588,6 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     I.sky_pass(env);
     I.transparent_pass();
     I.resolve();
-    // The frame before, behind this one's 3D scene (it drew into the other picture).
-    I.complete_pending();
     if (overlap_frames && !to_target) {
         auto& P = I.pending;
         P.on = true;

@@ -29,7 +29,7 @@ public:
 
     // Renderer time in seconds (custom shaders' TIME): the app advances it by the scaled frame time.
     double time = 0.0;
-    // Offscreen, a frame's post passes and canvas are drawn behind the next frame's 3D scene, so that
+    // Offscreen, a frame's post passes and canvas are drawn behind the next frame's shadow map, so that
     // the rasteriser shades one frame while the next is stepped; read_pixels(), save_png() and finish()
     // complete the frame first, so what they give is the same. Frames drawn to a window keep their order.
     bool overlap_frames = true;
