@@ -260,6 +260,10 @@ struct Renderer::Impl {
     // an arena frame), and the step between levels does not show on these surfaces. Graphics cards
     // filter for free and keep both levels.
     bool one_level = false;
+    // The software rasteriser starts shading a scene only once it is handed over whole. With a shadow
+    // map before it, the 3D scene would keep the rasteriser waiting while it is binned: it is handed
+    // over in parts of this many draws, the nearest first (0: whole).
+    int handover_draws = 0;
     // Lighting of the last drawn frame: what warm() compiles for.
     uint32_t last_lighting = 0;
     int last_omnis = 0;
@@ -300,7 +304,7 @@ struct Renderer::Impl {
     void opaque_pass(const Camera& cam);
     void sky_pass(const Environment& env);
     void transparent_pass();
-    void draw_refs(std::vector<DrawRef>& list);
+    void draw_refs(std::vector<DrawRef>& list, int handover = 0);
     void resolve();
     void post_pass(const Environment& env, bool tiles);
     void canvas_pass(const std::vector<Canvas::Vertex>& verts, const std::vector<Canvas::Batch>& batches, Vec2 offset,
@@ -338,6 +342,7 @@ Renderer::Renderer(bool es) : impl_(std::make_unique<Impl>(es)), es_(es) {
     if (es && !has_extension("GL_EXT_color_buffer_float")) I.hdr_format = GL_RGBA8;
     const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     I.one_level = gl_renderer && (std::strstr(gl_renderer, "llvmpipe") || std::strstr(gl_renderer, "softpipe"));
+    if (I.one_level) I.handover_draws = 16;
     if (has_extension("GL_EXT_texture_filter_anisotropic") || has_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(0x84FF /* MAX_TEXTURE_MAX_ANISOTROPY */, &I.max_aniso);
     for (int f = 0; f < 5; ++f)
@@ -1229,8 +1234,9 @@ static bool axes_kept(const Mat4& model, const Material& m) {
 }
 
 // Draws a sorted list of material passes with the main view's lighting.
-void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
+void Renderer::Impl::draw_refs(std::vector<DrawRef>& list, int handover) {
     GlProgram* cur = nullptr;
+    int drawn = 0;
     for (auto& ref : list) {
         const Material& m = *ref.mat;
         DrawItem& it = *ref.item;
@@ -1286,6 +1292,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list) {
         }
         bind_bones(it.bones);
         draw_gpu(*it.gpu);
+        if (handover && ++drawn % handover == 0) glFlush();
         ++stats->draws;
         stats->triangles += it.gpu->prim == GL_TRIANGLES ? it.gpu->count / 3 : std::max(it.gpu->count - 2, 0);
     }
@@ -1315,7 +1322,7 @@ void Renderer::Impl::opaque_pass(const Camera& cam) {
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    draw_refs(opaque);
+    draw_refs(opaque, F.shadows ? handover_draws : 0);
 }
 
 // Sky: at the far plane behind what is drawn, so only uncovered pixels pay for it.
