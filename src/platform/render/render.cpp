@@ -1577,7 +1577,6 @@ void Renderer::draw(Scene& scene, Canvas& canvas, int w, int h, unsigned target,
     // it while this thread bins the 3D scene, instead of waiting for that scene with only the shadow
     // map to draw.
     I.complete_pending();
-    glBindBuffer(GL_UNIFORM_BUFFER, I.bones_ubo);
 
     glBindFramebuffer(GL_FRAMEBUFFER, I.msaa ? I.msaa_fbo : I.hdr_fbo);
     glViewport(0, 0, rw, rh);
