@@ -345,7 +345,7 @@ TEST_F(RenderFixture, GlowSpreadsAcrossTileBordersAndLeavesTheRestAlone) {
     }
 }
 
-// Offscreen, a frame's post passes and canvas are drawn behind the next frame's 3D scene: what is read
+// Offscreen, a frame's post passes and canvas are drawn after the next frame's shadow map: what is read
 // back is still exactly the last frame drawn, canvas included, through moves, glow and a size change.
 TEST_F(RenderFixture, AFrameFinishedBehindTheNextIsTheSamePicture) {
     cam->position = {0, 0, 6};

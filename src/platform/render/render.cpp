@@ -214,8 +214,8 @@ struct Renderer::Impl {
     GLenum hdr_format = GL_RGBA16F;
     // Framebuffers: 3D (optionally multisampled), resolved HDR, glow, final picture, shadow.
     GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
-    // The 3D picture is double-buffered: an offscreen frame's post passes and canvas are drawn behind the
-    // next frame's 3D scene (see Pending), so that frame draws into the other picture. One depth buffer
+    // The 3D picture is double-buffered: an offscreen frame's post passes and canvas are drawn after the
+    // next frame's shadow map (see Pending), so that frame draws into the other picture. One depth buffer
     // serves both. hdr_fbo and hdr_tex name the picture in use.
     GLuint hdr_fbos[2] = {0, 0}, hdr_texs[2] = {0, 0}, hdr_depth = 0;
     GLuint hdr_fbo = 0, hdr_tex = 0;
@@ -1432,7 +1432,7 @@ void Renderer::Impl::post_pass(const Environment& env, bool tiles) {
     // others take the program without the glow lookup, the dearest part of the pass.
     // The tiles are picked in the vertex stage, which llvmpipe runs on the calling thread: it has to
     // wait there until the glow is drawn. Where the picture comes a frame late that would wait for the
-    // next frame's 3D scene as well, so there the glow is added everywhere; outside the tiles it is
+    // next frame's shadow map as well, so there the glow is added everywhere; outside the tiles it is
     // zero, so the picture is the same.
     bool tiled = tiles && glow && env.glow_bloom <= 0.f;
     if (tiled) {
