@@ -22,7 +22,11 @@ bool g_counting = false;
 #define VFX_COUNT_ALLOCS 0
 #else
 #define VFX_COUNT_ALLOCS 1
-// Counts heap allocations while a test asks for it (every other test runs unaffected).
+// Counts heap allocations while a test asks for it (every other test runs unaffected). The
+// replacements pair malloc with free throughout; g++ 12 still reports the frees as mismatched once it
+// inlines the replaced new into a caller, so that warning is silenced for these few lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (g_counting) ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -35,6 +39,7 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 #endif
 
 namespace velmora {
