@@ -1266,15 +1266,7 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list, int handover) {
         }
         bool linear = count > 0;
         for (int k = 0; k < count; ++k) linear = linear && col[k * 4 + 3] == 1.f;
-        int slots = omni_slots(count);
-        if (slots) omni_used |= 1u << ((slots - 1) * 2 + (linear ? 1 : 0));
-        for (int k = count; k < slots; ++k) {
-            // Spare slots: black, out of reach.
-            float* pp = pos + k * 4;
-            float* cc = col + k * 4;
-            pp[0] = pp[1] = pp[2] = 0.f; pp[3] = 1e30f;
-            cc[0] = cc[1] = cc[2] = 0.f; cc[3] = 1.f;
-        }
+        if (count) omni_used |= 1u << ((count - 1) * 2 + (linear ? 1 : 0));
         uint32_t tri_one = it.gpu->axis_normals && !it.bones && axes_kept(it.model, m) ? L_TRI_ONE : 0u;
         GlProgram* p = program(m, it.bones != nullptr, false, it.particles,
                                F.lighting | omni_bit(count) | (linear ? L_OMNI_LINEAR : 0u) | tri_one);
@@ -1286,9 +1278,9 @@ void Renderer::Impl::draw_refs(std::vector<DrawRef>& list, int handover) {
         if (p->fixed[U_TRI_MODEL] >= 0) glUniformMatrix4fv(p->fixed[U_TRI_MODEL], 1, GL_FALSE, it.model.m);
         bool sun_on = F.sun && (F.sun->cull_mask & it.layers);
         glUniform1i(p->fixed[U_SUN_ON], sun_on ? 1 : 0);
-        if (slots) {
-            glUniform4fv(p->fixed[U_OMNI_POS], slots, pos);
-            glUniform4fv(p->fixed[U_OMNI_COLOR], slots, col);
+        if (count) {
+            glUniform4fv(p->fixed[U_OMNI_POS], count, pos);
+            glUniform4fv(p->fixed[U_OMNI_COLOR], count, col);
         }
         bind_bones(it.bones);
         draw_gpu(*it.gpu);
