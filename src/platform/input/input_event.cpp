@@ -144,44 +144,42 @@ InputEvent InputEvent::pad_axis(int device, PadAxis axis, double value) {
     return e;
 }
 
-InputEvent InputEvent::mouse_button(MouseButton button, bool pressed, double x, double y) {
+namespace {
+
+// A mouse or touch event of the given type at x,y, moved by dx,dy since the last one.
+InputEvent pointer_at(InputEventType type, double x, double y, double dx = 0.0, double dy = 0.0) {
     InputEvent e;
-    e.type = InputEventType::mouse_button;
-    e.button = static_cast<int>(button);
-    e.pressed = pressed;
+    e.type = type;
     e.x = x;
     e.y = y;
+    e.dx = dx;
+    e.dy = dy;
+    return e;
+}
+
+}  // namespace
+
+InputEvent InputEvent::mouse_button(MouseButton button, bool pressed, double x, double y) {
+    InputEvent e = pointer_at(InputEventType::mouse_button, x, y);
+    e.button = static_cast<int>(button);
+    e.pressed = pressed;
     return e;
 }
 
 InputEvent InputEvent::mouse_motion(double x, double y, double dx, double dy) {
-    InputEvent e;
-    e.type = InputEventType::mouse_motion;
-    e.x = x;
-    e.y = y;
-    e.dx = dx;
-    e.dy = dy;
-    return e;
+    return pointer_at(InputEventType::mouse_motion, x, y, dx, dy);
 }
 
 InputEvent InputEvent::touch(int finger, bool pressed, double x, double y) {
-    InputEvent e;
-    e.type = InputEventType::touch;
+    InputEvent e = pointer_at(InputEventType::touch, x, y);
     e.finger = finger;
     e.pressed = pressed;
-    e.x = x;
-    e.y = y;
     return e;
 }
 
 InputEvent InputEvent::touch_drag(int finger, double x, double y, double dx, double dy) {
-    InputEvent e;
-    e.type = InputEventType::touch_drag;
+    InputEvent e = pointer_at(InputEventType::touch_drag, x, y, dx, dy);
     e.finger = finger;
-    e.x = x;
-    e.y = y;
-    e.dx = dx;
-    e.dy = dy;
     return e;
 }
 
