@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include "game/sound/sound_tables.h"
+#include "ogg_encode.h"
 
 extern char** environ;
 
@@ -252,70 +252,14 @@ bool write_ogg(const std::string& path, const std::string& name, const Buf& b, f
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, RATE, quality) != 0) {
-        std::fclose(out);
-        return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "COMMENT", "VELMORA generated stand-in (tools/make_sounds.sh)");
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    // A serial from the packaged name keeps every run's bytes the same.
-    ogg_stream_init(&os, static_cast<int>(hash_of(name) & 0x7fffffff));
-    ogg_packet hdr, hdr_comm, hdr_code;
-    vorbis_analysis_headerout(&vd, &vc, &hdr, &hdr_comm, &hdr_code);
-    ogg_stream_packetin(&os, &hdr);
-    ogg_stream_packetin(&os, &hdr_comm);
-    ogg_stream_packetin(&os, &hdr_code);
-    ogg_page og;
-    auto write_page = [&] {
-        std::fwrite(og.header, 1, static_cast<std::size_t>(og.header_len), out);
-        std::fwrite(og.body, 1, static_cast<std::size_t>(og.body_len), out);
+    auto samples = [&](float** buf, long first, long n) {
+        for (long i = 0; i < n; ++i) buf[0][i] = std::clamp(b.s[static_cast<std::size_t>(first + i)], -1.0f, 1.0f);
     };
-    while (ogg_stream_flush(&os, &og) != 0) write_page();
-    std::size_t done = 0;
-    bool eos = false;
-    while (!eos) {
-        const std::size_t n = std::min<std::size_t>(1024, b.s.size() - done);
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (std::size_t i = 0; i < n; ++i) buf[0][i] = std::clamp(b.s[done + i], -1.0f, 1.0f);
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-                    write_page();
-                    if (ogg_page_eos(&og)) eos = true;
-                }
-            }
-        }
-        if (n == 0 && !eos) {
-            while (ogg_stream_flush(&os, &og) != 0) {
-                write_page();
-                if (ogg_page_eos(&og)) eos = true;
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    const bool ok = std::ferror(out) == 0;
+    // A serial from the packaged name keeps every run's bytes the same.
+    const bool encoded = encode_ogg(out, 1, RATE, quality, static_cast<int>(hash_of(name) & 0x7fffffff),
+                                    "VELMORA generated stand-in (tools/make_sounds.sh)", static_cast<long>(b.s.size()),
+                                    samples);
+    const bool ok = encoded && std::ferror(out) == 0;
     return std::fclose(out) == 0 && ok;
 }
 
