@@ -2,12 +2,12 @@
 #include "main/scenario.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "main/json_match.h"
 #include "main/state_json.h"
 #include "platform/io/json.h"
 #include "sim/match.h"
@@ -206,32 +206,6 @@ std::string Scenario::run(const std::vector<int64_t>& dump, const std::function<
     return "";
 }
 
-namespace {
-
-// Expected values: numbers compare within tol, objects by the expected keys, arrays element-wise.
-bool matches(const json& want, const json& got, double tol) {
-    if (want.is_number() && got.is_number()) {
-        if (want.is_number_float() || got.is_number_float())
-            return std::abs(want.get<double>() - got.get<double>()) <= tol;
-        return want == got;
-    }
-    if (want.is_object()) {
-        if (!got.is_object()) return false;
-        for (const auto& [k, v] : want.items())
-            if (!got.contains(k) || !matches(v, got[k], tol)) return false;
-        return true;
-    }
-    if (want.is_array()) {
-        if (!got.is_array() || got.size() != want.size()) return false;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (!matches(want[i], got[i], tol)) return false;
-        return true;
-    }
-    return want == got;
-}
-
-}  // namespace
-
 std::vector<std::string> Scenario::check() const {
     std::vector<std::string> fails;
     std::vector<int64_t> dump = dump_at;
@@ -275,13 +249,13 @@ std::vector<std::string> Scenario::check() const {
             bool found = false;
             for (int64_t k = from; k <= to && !found; ++k)
                 for (const json& ev : frame_events(k))
-                    if (matches(e["event"], ev, tol)) found = true;
+                    if (json_matches(e["event"], ev, tol)) found = true;
             if (!found) fails.push_back(where + "no event like " + e["event"].dump());
         }
         if (e.contains("no_event")) {
             for (int64_t k = from; k <= to; ++k)
                 for (const json& ev : frame_events(k))
-                    if (matches(e["no_event"].is_string() ? json{{"type", e["no_event"]}} : e["no_event"], ev, tol))
+                    if (json_matches(e["no_event"].is_string() ? json{{"type", e["no_event"]}} : e["no_event"], ev, tol))
                         fails.push_back(where + "unexpected event " + ev.dump() + " in frame " + std::to_string(k));
         }
         if (e.contains("types")) {
@@ -295,7 +269,7 @@ std::vector<std::string> Scenario::check() const {
                 continue;
             }
             const json& st = states[from];
-            if (e.contains("match") && !matches(e["match"], st["match"], tol)) {
+            if (e.contains("match") && !json_matches(e["match"], st["match"], tol)) {
                 json got = json::object();
                 for (const auto& [k, v] : e["match"].items()) got[k] = st["match"].value(k, json());
                 fails.push_back(where + "match " + got.dump() + ", expected " + e["match"].dump());
@@ -307,7 +281,7 @@ std::vector<std::string> Scenario::check() const {
                     continue;
                 }
                 const json& f = st["fighters"][fi];
-                if (!matches(e["fields"], f, tol)) {
+                if (!json_matches(e["fields"], f, tol)) {
                     json got = json::object();
                     for (const auto& [k, v] : e["fields"].items()) got[k] = f.value(k, json());
                     fails.push_back(where + "fighter " + std::to_string(fi) + " " + got.dump() + ", expected " +

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "main/exe_run.h"
+#include "main/json_match.h"
 
 namespace {
 
@@ -32,24 +32,6 @@ std::vector<json> lines_of(const std::string& out) {
     std::string line;
     while (std::getline(in, line)) v.push_back(json::parse(line, nullptr, false));
     return v;
-}
-
-// Numbers within tol, objects by the expected keys, arrays element-wise.
-bool matches(const json& want, const json& got, double tol) {
-    if (want.is_number() && got.is_number()) return std::abs(want.get<double>() - got.get<double>()) <= tol;
-    if (want.is_object()) {
-        if (!got.is_object()) return false;
-        for (const auto& [k, v] : want.items())
-            if (!got.contains(k) || !matches(v, got[k], tol)) return false;
-        return true;
-    }
-    if (want.is_array()) {
-        if (!got.is_array() || got.size() != want.size()) return false;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (!matches(want[i], got[i], tol)) return false;
-        return true;
-    }
-    return want == got;
 }
 
 std::vector<std::string> scenario_files() {
@@ -82,7 +64,7 @@ TEST_P(ViewScenario, MeetsItsExpectations) {
             ADD_FAILURE() << "view_expect[" << i << "]: no line for tick " << e["tick"] << " view " << e["view"];
             continue;
         }
-        if (!matches(e["fields"], *it, tol)) {
+        if (!velmora::json_matches(e["fields"], *it, tol)) {
             json got = json::object();
             for (const auto& [k, v] : e["fields"].items()) got[k] = it->value(k, json());
             ADD_FAILURE() << "view_expect[" << i << "] got " << got.dump() << ", expected " << e["fields"].dump();
