@@ -26,6 +26,25 @@ const MoveRows Moves::COMMON = {
     {"jH", MoveRecord{.tier = Tier::heavy, .startup = 8, .active = 5, .recovery = 6, .dmg = 75.0, .hitstun = 20, .blockstun = 15, .reach = 1.1, .height = Height::high, .zone = Zone::head, .air = true}},
 };
 
+namespace {
+
+// Zhan unsealed keeps the sealed Zhan's normals.
+const NamesRow ZHAN_NORMAL_NAMES = {
+    {"L0", {"Absorbed Jab", Limb::arm}},
+    {"M0", {"Iron Palm", Limb::arm}},
+    {"H0", {"Bronze Kick", Limb::leg}},
+    {"L1", {"Shin Crusher", Limb::leg}},
+    {"M1", {"Hammer Fist", Limb::arm}},
+    {"H1", {"Bronze Ram", Limb::arm}},
+    {"cL", {"Low Palm", Limb::arm}},
+    {"cH", {"Earth Sweep", Limb::leg}},
+    {"dfH", {"Rising War Fist", Limb::arm}},
+    {"jL", {"Falling Knee", Limb::leg}},
+    {"jH", {"Meteor Drop", Limb::leg}},
+};
+
+}  // namespace
+
 const std::map<std::string, NamesRow, std::less<>> Moves::NAMES = {
     {"kapi", {
         {"L0", {"Monkey Paw Jab", Limb::arm}},
@@ -196,32 +215,8 @@ const std::map<std::string, NamesRow, std::less<>> Moves::NAMES = {
         {"jL", {"Rising Knee", Limb::leg}},
         {"jH", {"Heel Kick", Limb::leg}},
     }},
-    {"zhan", {
-        {"L0", {"Absorbed Jab", Limb::arm}},
-        {"M0", {"Iron Palm", Limb::arm}},
-        {"H0", {"Bronze Kick", Limb::leg}},
-        {"L1", {"Shin Crusher", Limb::leg}},
-        {"M1", {"Hammer Fist", Limb::arm}},
-        {"H1", {"Bronze Ram", Limb::arm}},
-        {"cL", {"Low Palm", Limb::arm}},
-        {"cH", {"Earth Sweep", Limb::leg}},
-        {"dfH", {"Rising War Fist", Limb::arm}},
-        {"jL", {"Falling Knee", Limb::leg}},
-        {"jH", {"Meteor Drop", Limb::leg}},
-    }},
-    {"zhan2", {
-        {"L0", {"Absorbed Jab", Limb::arm}},
-        {"M0", {"Iron Palm", Limb::arm}},
-        {"H0", {"Bronze Kick", Limb::leg}},
-        {"L1", {"Shin Crusher", Limb::leg}},
-        {"M1", {"Hammer Fist", Limb::arm}},
-        {"H1", {"Bronze Ram", Limb::arm}},
-        {"cL", {"Low Palm", Limb::arm}},
-        {"cH", {"Earth Sweep", Limb::leg}},
-        {"dfH", {"Rising War Fist", Limb::arm}},
-        {"jL", {"Falling Knee", Limb::leg}},
-        {"jH", {"Meteor Drop", Limb::leg}},
-    }},
+    {"zhan", ZHAN_NORMAL_NAMES},
+    {"zhan2", ZHAN_NORMAL_NAMES},
     {"sh_silat", {
         {"L0", {"Tumbukan (Straight Strike)", Limb::arm}},
         {"M0", {"Tepisan Palm", Limb::arm}},
