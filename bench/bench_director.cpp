@@ -8,8 +8,7 @@
 
 #include "game/director/call_log.h"
 #include "game/director/game.h"
-#include "platform/app/app.h"
-#include "platform/app/backend_headless.h"
+#include "game/director/headless_app.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "sim/match.h"
@@ -21,11 +20,8 @@ using namespace velmora;
 void BM_DirectorWatchTick2v2(benchmark::State& state) {
     // Never the player's folder: the run only loads, but a test run must not even read it.
     setenv(Files::USER_DIR_ENV, "/tmp/velmora_bench_director", 1);
-    App app(std::make_unique<BackendHeadless>());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.want_gl = false;
-    app.start(cfg);
+    const std::unique_ptr<App> headless = start_headless_app();
+    App& app = *headless;
     Input input;
     input.attach(app);
     GameServices services;

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/director/headless_app.h"
 #include "game/sound/sfx.h"
-#include "platform/app/app.h"
-#include "platform/app/backend_headless.h"
 #include "platform/audio/audio_device_capture.h"
 #include "platform/io/files.h"
 
@@ -28,13 +27,7 @@ struct Busy {
     int voices = 0;
 
     explicit Busy(int fighters) {
-        auto b = std::make_unique<BackendHeadless>();
-        backend = b.get();
-        app = std::make_unique<App>(std::move(b));
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.want_gl = false;
-        app->start(cfg);
+        app = start_headless_app(&backend);
         MixerConfig mc = Sfx::mixer_config();
         mc.threaded_decoding = false;  // decoding is timed apart (in the game it runs on the worker)
         mixer = std::make_unique<Mixer>(mc);

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/director/headless_app.h"
 #include "game/sound/sfx.h"
 #include "game/sound/sound_tables.h"
-#include "platform/app/app.h"
-#include "platform/app/backend_headless.h"
 #include "platform/audio/audio_device_capture.h"
 #include "platform/io/files.h"
 
@@ -70,13 +69,7 @@ struct SoundRig {
     std::vector<std::string> warnings;
 
     explicit SoundRig(bool fill = true, uint64_t seed = 1) : tree(std::make_unique<SoundTree>(fill)) {
-        auto b = std::make_unique<BackendHeadless>();
-        backend = b.get();
-        app = std::make_unique<App>(std::move(b));
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.window.want_gl = false;
-        app->start(cfg);
+        app = start_headless_app(&backend);
         MixerConfig mc = Sfx::mixer_config();
         mc.threaded_decoding = false;  // exact captures: streams decode inside update()
         mixer = std::make_unique<Mixer>(mc);

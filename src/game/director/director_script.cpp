@@ -12,9 +12,9 @@
 
 #include "game/director/call_log.h"
 #include "game/director/game.h"
+#include "game/director/headless_app.h"
 #include "game/director/settings.h"
 #include "platform/app/app.h"
-#include "platform/app/backend_headless.h"
 #include "platform/input/input.h"
 #include "platform/io/config_file.h"
 #include "platform/io/files.h"
@@ -242,12 +242,8 @@ int DirectorScript::run(const std::function<void(const std::string&)>& out) {
         cfg.save(Files::user_path("settings.cfg"));
     }
 
-    auto backend = std::make_unique<BackendHeadless>();
-    App app(std::move(backend));
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.want_gl = false;
-    app.start(cfg);
+    const std::unique_ptr<App> headless = start_headless_app();
+    App& app = *headless;
     Input input;
     input.attach(app);
 
