@@ -15,23 +15,14 @@
 #include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "platform/render/shader.h"
+#include "stage_rig.h"
 
 namespace velmora {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-struct BuildFixture : ::testing::Test {
-    Scene scene;
-    Stage* st = scene.root()->add<Stage>();
-
-    template <class T>
-    std::vector<T*> content(const std::string& name = "") const {
-        std::vector<T*> out;
-        for (const auto& c : st->_content->children())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && (name.empty() || c->name == name)) out.push_back(t);
-        return out;
-    }
+struct BuildFixture : test::StageRig {
     // The first light in tree order below the arena: what the director's warm-up lights its spot with.
     static OmniLight* first_omni(Node* n) {
         for (const auto& c : n->children()) {

@@ -13,6 +13,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/scene.h"
 #include "platform/render/shader.h"
+#include "stage_rig.h"
 
 namespace velmora {
 namespace {
@@ -26,18 +27,7 @@ Node* first_of(Node* root, const char* cls) {
     return nullptr;
 }
 
-struct FallsPalaceMarket : ::testing::Test {
-    Scene scene;
-    Stage* st = scene.root()->add<Stage>();
-
-    template <class T>
-    std::vector<T*> content(const std::string& name = "") const {
-        std::vector<T*> out;
-        for (const auto& c : st->_content->children())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && (name.empty() || c->name == name)) out.push_back(t);
-        return out;
-    }
-};
+struct FallsPalaceMarket : test::StageRig {};
 
 struct ArenaCase {
     const char* id;

@@ -38,25 +38,16 @@ class LaterArenaPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(LaterArenaPicture, MatchesItsReferenceAndShowsItsPlace) {
     const PictureCase& c = GetParam();
-    App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = W;
-    cfg.window.height = H;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
-    ArenaShot shot(app, c.id);
-    for (int i = 0; i < 12; ++i) app.step(App::TICK);
-    Image img = app.renderer()->read_pixels();
+    OffscreenArena arena;
+    ASSERT_TRUE(arena.start(c.id, W, H));
+    Image img = arena.frame(12);
     ASSERT_EQ(img.width(), W);
 
     EXPECT_GT(luma(mean(img, FLOOR)), 0.12f) << "the floor is lit";
     EXPECT_GT(spread(img, FLOOR), 0.012f) << "the floor shows its surface, not a plain colour";
     EXPECT_TRUE(c.place(img)) << c.what;
 
-    shot.stage->_sun()->shadow_enabled = false;
-    app.step(0.0);
-    const Image unshadowed = app.renderer()->read_pixels();
+    const Image unshadowed = arena.unshadowed();
     int darker = 0;
     for (int y = H / 2; y < H; ++y)
         for (int x = 0; x < W; x += 2)
@@ -100,25 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
 // The river is opaque but drawn with the transparent surfaces; the mist lying on it must still show:
 // hiding the mist changes the river's pixels.
 TEST(LaterArenaPictureOrder, TheMistOnTheRiverShowsOverTheWater) {
-    App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 640;
-    cfg.window.height = 360;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
-    ArenaShot shot(app, "river_pier");
-    for (int i = 0; i < 4; ++i) app.step(App::TICK);
-    const Image with = app.renderer()->read_pixels();
+    OffscreenArena arena;
+    ASSERT_TRUE(arena.start("river_pier", 640, 360));
+    const Image with = arena.frame(4);
     int hidden = 0;
-    for (const auto& c : shot.stage->_content->children())
+    for (const auto& c : arena.shot->stage->_content->children())
         if (auto* p = dynamic_cast<Particles*>(c.get()); p && p->scale_max > 4.f) {
             p->visible = false;
             ++hidden;
         }
     ASSERT_EQ(hidden, 1) << "the river mist";
-    app.step(0.0);
-    const Image without = app.renderer()->read_pixels();
+    const Image without = arena.redraw();
     const Region river{0, 195, 640, 250};
     int changed = 0;
     for (int y = river.y0; y < river.y1; ++y)

@@ -1,19 +1,57 @@
-// What the arena picture tests share: regions of a picture and their brightness, colour and texture,
-// and the tolerance against a kept reference (a falling leaf or a drifting ember may land a pixel away,
-// so it is looser than the still scenes').
+// What the arena picture tests share: an arena drawn offscreen from the fight camera, regions of a
+// picture and their brightness, colour and texture, and the tolerance against a kept reference (a
+// falling leaf or a drifting ember may land a pixel away, so it is looser than the still scenes').
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "game/arena/arena_shot.h"
+#include "game/arena/stage.h"
+#include "offscreen_app.h"
 #include "picture_match.h"
+#include "platform/app/app.h"
 #include "platform/io/image.h"
+#include "platform/render/light.h"
+#include "platform/render/render.h"
 
 namespace velmora::test {
 
 // The kept arena references are half the size of the 1280x720 frame.
 constexpr int ARENA_REF_W = 640, ARENA_REF_H = 360;
 constexpr PictureTolerance ARENA_TOLERANCE{5.1, 31, 0.02, true};
+
+// One arena from the fight camera with two standing figures, in a headless app drawing offscreen.
+struct OffscreenArena {
+    App app{make_headless_backend()};
+    std::unique_ptr<ArenaShot> shot;
+
+    // Starts a w x h frame and builds the arena `id`; the failure names what is missing.
+    ::testing::AssertionResult start(const std::string& id, int w, int h) {
+        if (auto started = start_offscreen(app, w, h); !started) return started;
+        shot = std::make_unique<ArenaShot>(app, id);
+        return ::testing::AssertionSuccess();
+    }
+    // The picture after `ticks` fight ticks.
+    Image frame(int ticks) {
+        for (int i = 0; i < ticks; ++i) app.step(App::TICK);
+        return app.renderer()->read_pixels();
+    }
+    // The same moment drawn again, after a test has changed the scene.
+    Image redraw() {
+        app.step(0.0);
+        return app.renderer()->read_pixels();
+    }
+    // The same moment drawn again with the sun's shadows off.
+    Image unshadowed() {
+        shot->stage->_sun()->shadow_enabled = false;
+        return redraw();
+    }
+};
 
 struct Region {
     int x0, y0, x1, y1;

@@ -32,16 +32,9 @@ class ArenaPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
     const PictureCase& c = GetParam();
-    App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = W;
-    cfg.window.height = H;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
-    ArenaShot shot(app, c.id);
-    for (int i = 0; i < 12; ++i) app.step(App::TICK);
-    Image img = app.renderer()->read_pixels();
+    OffscreenArena arena;
+    ASSERT_TRUE(arena.start(c.id, W, H));
+    Image img = arena.frame(12);
     ASSERT_EQ(img.width(), W);
     ASSERT_EQ(img.height(), H);
 
@@ -58,9 +51,7 @@ TEST_P(ArenaPicture, MatchesItsReferenceAndReadsAsAPlace) {
 
     // Shadows: the same frame without the sun's shadows is brighter where the figures and the
     // scenery shade the floor.
-    shot.stage->_sun()->shadow_enabled = false;
-    app.step(0.0);
-    const Image unshadowed = app.renderer()->read_pixels();
+    const Image unshadowed = arena.unshadowed();
     int darker = 0;
     for (int y = H / 2; y < H; ++y)
         for (int x = 0; x < W; x += 2)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "game/arena/arena_shaders.h"
+#include "offscreen_app.h"
 #include "platform/app/app.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_context.h"
@@ -101,12 +102,7 @@ void warm_all(Renderer& r) {
 
 TEST(ArenaShaders, CompileAsGlsl330Core) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 64;
-    cfg.window.height = 48;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    ASSERT_TRUE(test::start_offscreen(app, 64, 48));
     Renderer& r = *app.renderer();
     ASSERT_FALSE(r.is_es());
     warm_all(r);
@@ -132,12 +128,7 @@ TEST(ArenaShaders, CompileAsGlslEs300) {
 // sRGB(0.25) was brighter than 1.0 before the curve.
 TEST(ArenaShaders, MoltenLavaIsBrighterThanWhiteAndTheCrustNearlyBlack) {
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 96;
-    cfg.window.height = 96;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr) << "no offscreen GL context";
+    ASSERT_TRUE(test::start_offscreen(app, 96, 96));
     Scene& scene = app.scene();
     scene.environment.tonemap = Environment::Tonemap::Linear;
     scene.environment.exposure = 0.25f;

@@ -14,21 +14,12 @@
 #include "platform/render/scene.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
+#include "stage_rig.h"
 
 namespace velmora {
 namespace {
 
-struct ArenaFixture : ::testing::Test {
-    Scene scene;
-    Stage* st = scene.root()->add<Stage>();
-
-    template <class T>
-    std::vector<T*> content(const std::string& name = "") const {
-        std::vector<T*> out;
-        for (const auto& c : st->_content->children())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && (name.empty() || c->name == name)) out.push_back(t);
-        return out;
-    }
+struct ArenaFixture : test::StageRig {
     // The batch drawn with the material (or with its baked copy, for a world-triplanar one).
     MeshInstance* batch_of(const MaterialPtr& m, bool cast) const {
         const MaterialPtr drawn = st->_baked(m);

@@ -14,43 +14,36 @@ TEST(MenuWindow, KeysLeadFromTheTitleIntoAVsCpuFightAndBack) {
     if (!window_tools()) GTEST_SKIP() << "needs Xvfb, xdotool and python3";
     WindowGame g({});
     ASSERT_TRUE(g.up());
-    TempUserDir& dir = g.dir;
-    Xvfb& xvfb = g.xvfb;
-    auto state = [&] { return g.state(); };
-    auto press = [&](const char* key) { xvfb.x(std::string("xdotool key ") + key); };
-    auto reach = [&](const std::function<bool(const Json&)>& want, const char* what) { return g.reach(want, what); };
 
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title"));
-    press("Return");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("overlay", "") == "tut_ask"; }, "the tutorial question"));
-    press("Down");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("overlay_i", -1) == 1; }, "NO - JUST FIGHT"));
-    press("Return");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "select" && s.value("mode", "") == "cpu"; },
+    ASSERT_TRUE(g.title_to_tutorial_question());
+    g.press("Down");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("overlay_i", -1) == 1; }, "NO - JUST FIGHT"));
+    g.press("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "select" && s.value("mode", "") == "cpu"; },
                       "the select screen"));
-    press("Right");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("sel_i", -1) == 1; }, "the cursor on bao"));
-    press("Return");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "intro"; }, "the intro"));
-    EXPECT_EQ(state()["sel"], Json::array({"bao"}));
+    g.press("Right");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("sel_i", -1) == 1; }, "the cursor on bao"));
+    g.press("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "intro"; }, "the intro"));
+    EXPECT_EQ(g.state()["sel"], Json::array({"bao"}));
     // Enter skips each intro shot once the warm-up is over.
     const bool fight = eventually(
         [&] {
-            const Json s = state();
+            const Json s = g.state();
             if (s.value("screen", "") == "fight") return true;
-            if (!s.value("warming", true)) press("Return");
+            if (!s.value("warming", true)) g.press("Return");
             return false;
         },
         20.0);
-    ASSERT_TRUE(fight) << state().dump();
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("stepped", false); }, "the fight stepping"));
-    press("Escape");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("paused", false); }, "the pause menu"));
-    press("Up");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("pause_i", -1) == 4; }, "QUIT TO TITLE"));
-    press("Return");
-    ASSERT_TRUE(reach([](const Json& s) { return s.value("screen", "") == "title" && !s.value("paused", true); },
+    ASSERT_TRUE(fight) << g.state().dump();
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("stepped", false); }, "the fight stepping"));
+    g.press("Escape");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("paused", false); }, "the pause menu"));
+    g.press("Up");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("pause_i", -1) == 4; }, "QUIT TO TITLE"));
+    g.press("Return");
+    ASSERT_TRUE(g.reach([](const Json& s) { return s.value("screen", "") == "title" && !s.value("paused", true); },
                       "back on the title"));
 
-    EXPECT_EQ(g.close(), 0) << read_all(dir.file("game.txt"));
+    EXPECT_EQ(g.close(), 0) << read_all(g.dir.file("game.txt"));
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "director_fixture.h"
+#include "platform/io/config_file.h"
 #include "platform/io/json.h"
 
 extern char** environ;
@@ -176,7 +177,18 @@ struct WindowGame {
     }
     static std::string helper() { return std::string(VELMORA_SOURCE_DIR) + "/tests/game/x11_window.py"; }
     Json state() const { return last_state(log); }
+    // The settings file as the game last saved it.
+    ConfigFile saved_settings() const {
+        ConfigFile c;
+        c.load(dir.file("settings.cfg"));
+        return c;
+    }
     void key(const std::string& k) { xvfb.x("xdotool key --window " + win + " " + k); }
+    // Presses to whatever window has the focus, the way a keyboard sends them (key() sends to the game's
+    // window itself).
+    void press(const std::string& k, int times = 1) {
+        for (int i = 0; i < times; ++i) xvfb.x("xdotool key " + k);
+    }
     void down(const std::string& k) { xvfb.x("xdotool keydown --window " + win + " " + k); }
     void up(const std::string& k) { xvfb.x("xdotool keyup --window " + win + " " + k); }
     // A press held long enough for a fixed tick to see it ("a+b" presses both together).
@@ -199,6 +211,12 @@ struct WindowGame {
         const bool ok = eventually([&] { return want(state()); }, seconds);
         EXPECT_TRUE(ok) << what << "; last state " << state().dump() << "\n" << read_all(dir.file("game.txt"));
         return ok;
+    }
+    // Enter on the title (pressed as by press()) brings the tutorial question; false once either fails to come.
+    bool title_to_tutorial_question() {
+        if (!reach([](const Json& s) { return s.value("screen", "") == "title"; }, "the title")) return false;
+        press("Return");
+        return reach([](const Json& s) { return s.value("overlay", "") == "tut_ask"; }, "the tutorial question");
     }
     // Enter skips each intro shot once the warm-up is over.
     bool into_fight() {

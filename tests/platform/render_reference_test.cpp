@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/render/render_reference.h"
+#include "offscreen_app.h"
 #include "render_fixture.h"
 #include "picture_match.h"
 
@@ -15,12 +16,7 @@ struct ReferenceRender : ::testing::Test {};
 TEST_F(ReferenceRender, MatchesTheStoredImage) {
     // Same size and frame count as: velmora --run=test/render --size=640x360 --frames=30
     App app(make_headless_backend());
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.window.width = 640;
-    cfg.window.height = 360;
-    ASSERT_TRUE(app.start(cfg));
-    ASSERT_NE(app.renderer(), nullptr);
+    ASSERT_TRUE(test::start_offscreen(app, 640, 360));
     ReferenceScene rs = build_reference_scene(app, std::string(VELMORA_TEST_DATA) + "/skinned_test.glb");
     EXPECT_TRUE(rs.model_loaded);
     for (int i = 0; i < 30; ++i) app.step(App::TICK);
