@@ -27,6 +27,19 @@ std::shared_ptr<Shader> made(std::string uniforms, std::string vertex, std::stri
     return s;
 }
 
+// Smoothly blended hashed values on a unit grid, 0 to 1: the lava's crust and the falling water's streaks.
+constexpr const char* VALUE_NOISE = R"(
+float noise_hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float value_noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 w = f * f * (3.0 - 2.0 * f);
+    float a = noise_hash(i), b = noise_hash(i + vec2(1.0, 0.0));
+    float c = noise_hash(i + vec2(0.0, 1.0)), d = noise_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
+}
+)";
+
 }  // namespace
 
 std::shared_ptr<Shader> ArenaShaders::make_wind(bool solid) {
@@ -165,22 +178,13 @@ float caustic(vec2 p, float t) {
 }
 
 std::shared_ptr<Shader> ArenaShaders::make_lava() {
-    const std::string uniforms = R"(
+    const std::string uniforms = std::string(R"(
 uniform float speed;
-float lava_hash(vec2 q) { return fract(sin(dot(q, vec2(127.1, 311.7))) * 43758.5453); }
-float lava_vn(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float a = lava_hash(i), b = lava_hash(i + vec2(1.0, 0.0));
-    float c = lava_hash(i + vec2(0.0, 1.0)), d = lava_hash(i + vec2(1.0, 1.0));
-    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
-)";
+)") + VALUE_NOISE;
     const std::string fragment = R"(
     float st = speed * TIME;
     vec2 p = 0.35 * WORLD_POS.xz + vec2(st, 0.0);
-    float n = 0.55 * lava_vn(p) + 0.3 * lava_vn(2.3 * p - st) + 0.15 * lava_vn(5.0 * p + 2.0 * st);
+    float n = 0.55 * value_noise(p) + 0.3 * value_noise(2.3 * p - st) + 0.15 * value_noise(5.0 * p + 2.0 * st);
     float crust = smoothstep(0.42, 0.62, n);
     float heat = smoothstep(0.0, 1.0, clamp((0.4 - n) / 0.2, 0.0, 1.0));
     vec3 hot = mix(vec3(1.0, 0.35, 0.02), vec3(1.0, 0.85, 0.3), heat);
@@ -193,26 +197,15 @@ float lava_vn(vec2 p) {
 // ---------------------------------------------------------------- waterfall and horizon band
 
 std::shared_ptr<Shader> ArenaShaders::make_fall() {
-    const std::string uniforms = R"(
+    const std::string uniforms = std::string(R"(
 uniform float speed;
 uniform vec4 col;
-float fall_hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-float fall_noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 w = f * f * (3.0 - 2.0 * f);
-    float a = fall_hash(i), b = fall_hash(i + vec2(1.0, 0.0));
-    float c = fall_hash(i + vec2(0.0, 1.0)), d = fall_hash(i + vec2(1.0, 1.0));
-    return mix(mix(a, b, w.x), mix(c, d, w.x), w.y);
-}
-)";
+)") + VALUE_NOISE;
     // v is 0 at the sheet's top and 1 at its foot: subtracting the time moves the streaks down.
     const std::string fragment = R"(
     float u = UV.x, v = UV.y;
-    float st = 0.6 * fall_noise(vec2(22.0 * u, 3.0 * v - speed * TIME))
-             + 0.4 * fall_noise(vec2(55.0 * u, 9.0 * v - 2.3 * speed * TIME));
+    float st = 0.6 * value_noise(vec2(22.0 * u, 3.0 * v - speed * TIME))
+             + 0.4 * value_noise(vec2(55.0 * u, 9.0 * v - 2.3 * speed * TIME));
     float e = smoothstep(0.0, 0.12, u) * (1.0 - smoothstep(0.88, 1.0, u));
     float f = smoothstep(0.82, 1.0, v);
     ALBEDO = mix(col.rgb * (0.95 + 0.45 * st), vec3(1.0), f) * 1.25;

@@ -27,6 +27,50 @@ bool ends_with(const std::string& s, std::string_view tail) {
 
 double lerp(double a, double b, double k) { return a + (b - a) * k; }
 
+// How the particles of one kind of burst fly, turn and grow; the call gives the rest.
+struct Flight {
+    struct Range {
+        float lo, hi;
+    };
+    float explosiveness;
+    double slowest;   // the slowest particle's share of the burst's speed
+    Range damping;    // velocity lost per second
+    Range angle;      // initial spin, degrees
+    Range spin;       // degrees per second
+    float scale_max;  // from a scale of 0.6
+};
+constexpr Flight MESH_FLIGHT{.explosiveness = 0.85f, .slowest = 0.4, .damping = {0.f, 0.f}, .angle = {0.f, 0.f},
+                             .spin = {-360.f, 360.f}, .scale_max = 1.3f};
+constexpr Flight QUAD_FLIGHT{.explosiveness = 0.9f, .slowest = 0.35, .damping = {1.f, 3.f}, .angle = {-180.f, 180.f},
+                             .spin = {-200.f, 200.f}, .scale_max = 1.4f};
+
+// Sends a pooled burst's emitter off once from pos; its material, shape and curves are set before.
+void launch(Particles& p, const Flight& f, Vec3 pos, int amount, double speed, Vec3 gravity, double life,
+            double spread, Vec3 dir, uint32_t seed) {
+    p.amount = std::max(1, amount);
+    p.lifetime = float(life);
+    p.one_shot = true;
+    p.explosiveness = f.explosiveness;
+    p.direction = dir;
+    p.spread = float(spread);
+    p.velocity_min = float(f.slowest * speed);
+    p.velocity_max = float(speed);
+    p.gravity = gravity;
+    p.damping_min = f.damping.lo;
+    p.damping_max = f.damping.hi;
+    p.angle_min = f.angle.lo;
+    p.angle_max = f.angle.hi;
+    p.angular_velocity_min = f.spin.lo;
+    p.angular_velocity_max = f.spin.hi;
+    p.scale_min = 0.6f;
+    p.scale_max = f.scale_max;
+    p.color = {1, 1, 1, 1};
+    p.position = pos;
+    p.seed = seed;
+    p.visible = true;
+    p.restart();
+}
+
 }  // namespace
 
 Vfx::Vfx(App& app) : VfxService("vfx"), app_(&app), rng_(0x5eed0f1e) {
@@ -329,28 +373,9 @@ bool Vfx::_particles(Vec3 pos, Color col, int amount, double speed, const std::s
     _glow_material(*b->mat, col, 0.9);
     p.material = b->mat;
     p.mesh = mesh;
-    p.amount = std::max(1, amount);
-    p.lifetime = float(life);
-    p.one_shot = true;
-    p.explosiveness = 0.85f;
-    p.direction = dir;
-    p.spread = float(spread);
-    p.velocity_min = float(0.4 * speed);
-    p.velocity_max = float(speed);
-    p.gravity = gravity;
-    p.damping_min = p.damping_max = 0.f;
-    p.angle_min = p.angle_max = 0.f;
-    p.angular_velocity_min = -360.f;
-    p.angular_velocity_max = 360.f;
-    p.scale_min = 0.6f;
-    p.scale_max = 1.3f;
     p.scale_curve.clear();
-    p.color = {1, 1, 1, 1};
     p.color_ramp.clear();
-    p.position = pos;
-    p.seed = rng_.next_u32() | 1u;
-    p.visible = true;
-    p.restart();
+    launch(p, MESH_FLIGHT, pos, amount, speed, gravity, life, spread, dir, rng_.next_u32() | 1u);
     b->left = life + 0.5;
     if (log_bursts) burst_log.push_back({"", p.amount, speed, 0.0, life, spread, pos, gravity, dir, col, true});
     return true;
@@ -365,30 +390,9 @@ bool Vfx::_tparticles(Vec3 pos, Color col, const std::string& tex, int amount, d
     p.material = b->mat;
     p.mesh = nullptr;
     p.quad_size = {float(size), float(size)};
-    p.amount = std::max(1, amount);
-    p.lifetime = float(life);
-    p.one_shot = true;
-    p.explosiveness = 0.9f;
-    p.direction = dir;
-    p.spread = float(spread);
-    p.velocity_min = float(0.35 * speed);
-    p.velocity_max = float(speed);
-    p.gravity = gravity;
-    p.damping_min = 1.f;
-    p.damping_max = 3.f;
-    p.angle_min = -180.f;
-    p.angle_max = 180.f;
-    p.angular_velocity_min = -200.f;
-    p.angular_velocity_max = 200.f;
-    p.scale_min = 0.6f;
-    p.scale_max = 1.4f;
     p.scale_curve.assign({{0.f, 1.f}, {1.f, 0.25f}});
-    p.color = {1, 1, 1, 1};
     p.color_ramp.assign({{0.f, Color{1, 1, 1, 1}}, {1.f, Color{1, 1, 1, 0}}});
-    p.position = pos;
-    p.seed = rng_.next_u32() | 1u;
-    p.visible = true;
-    p.restart();
+    launch(p, QUAD_FLIGHT, pos, amount, speed, gravity, life, spread, dir, rng_.next_u32() | 1u);
     b->left = life + 0.5;
     if (log_bursts) burst_log.push_back({tex, p.amount, speed, size, life, spread, pos, gravity, dir, col, additive});
     return true;

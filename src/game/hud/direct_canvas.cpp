@@ -1,9 +1,17 @@
 // The HUD's drawing calls made on the platform's 2D canvas.
 #include "game/hud/direct_canvas.h"
 
+#include "platform/app/app.h"
 #include "platform/ui/font.h"
 
 namespace velmora {
+
+HudCanvas* DirectCanvas::current(HudCanvas* set, std::unique_ptr<DirectCanvas>& kept, App* app) {
+    if (set) return set;
+    if (!app) return nullptr;
+    if (!kept || &kept->canvas() != &app->canvas()) kept = std::make_unique<DirectCanvas>(app->canvas());
+    return kept.get();
+}
 
 void DirectCanvas::ring(Vec2 centre, float inner, float outer, Color c) {
     c_->draw_ring(centre, inner, outer, c, 0.f, 2 * PI_F, 40);

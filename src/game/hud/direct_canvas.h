@@ -1,9 +1,13 @@
 // The HUD's drawing calls made on the platform's 2D canvas.
 #pragma once
 
+#include <memory>
+
 #include "game/hud/hud_canvas.h"
 
 namespace velmora {
+
+class App;
 
 class DirectCanvas final : public HudCanvas {
 public:
@@ -22,6 +26,10 @@ public:
     void pop_clip() override { c_->pop_clip(); }
     void picture(const std::shared_ptr<Texture>& tex, Rect2 r) override { c_->draw_texture_rect(tex, r); }
     Canvas& canvas() { return *c_; }
+
+    // The canvas a HUD layer paints on: `set` when one was set in its place, else `kept`, made again over
+    // the app's canvas whenever that is another one; null without an app.
+    static HudCanvas* current(HudCanvas* set, std::unique_ptr<DirectCanvas>& kept, App* app);
 
 private:
     Canvas* c_;

@@ -19,13 +19,7 @@ Hud::Hud() : HudService("hud"), font(Font::default_font(true)) {}
 
 Hud::~Hud() = default;
 
-HudCanvas* Hud::canvas() {
-    if (canvas_) return canvas_;
-    if (!game || !game->app) return nullptr;
-    if (!direct_ || &direct_->canvas() != &game->app->canvas())
-        direct_ = std::make_unique<DirectCanvas>(game->app->canvas());
-    return direct_.get();
-}
+HudCanvas* Hud::canvas() { return DirectCanvas::current(canvas_, direct_, game ? game->app : nullptr); }
 
 // ---------------------------------------------------------------- clock and repaint
 

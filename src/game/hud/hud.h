@@ -28,6 +28,7 @@ public:
     static constexpr Color GOLD{1.0f, 0.82f, 0.3f, 1.0f};
     static constexpr Color INK{0.08f, 0.06f, 0.05f, 0.75f};
     static constexpr Color WHITE{1.f, 1.f, 1.f, 1.f};
+    static constexpr Color SEL_BAND{1.0f, 0.8f, 0.3f, 0.22f};   // behind the selected row of a menu
     // Wear stage 0 to 4: green, yellow, orange, red, magenta.
     static constexpr std::array<Color, 5> STAGE_COL = {Color{0.35f, 0.8f, 0.4f}, Color{0.9f, 0.85f, 0.3f},
                                                        Color{0.95f, 0.55f, 0.2f}, Color{0.9f, 0.2f, 0.2f},

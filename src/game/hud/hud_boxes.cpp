@@ -9,7 +9,6 @@
 namespace velmora {
 
 namespace {
-constexpr Color SEL_BAND{1.0f, 0.8f, 0.3f, 0.22f};
 constexpr Color PALE_GOLD{1.0f, 0.9f, 0.62f, 1.f};
 }  // namespace
 

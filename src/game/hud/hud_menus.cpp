@@ -17,7 +17,6 @@ float mid(float y, float h, float size) { return y + h * 0.5f + size * 0.36f; }
 
 Color rgb(const Rgb& c, float a) { return {float(c.r), float(c.g), float(c.b), a}; }
 
-constexpr Color SEL_FILL{1.0f, 0.8f, 0.3f, 0.22f};
 constexpr Color DARK_FILL{0.04f, 0.03f, 0.03f, 0.62f};
 constexpr Color P2_BLUE{0.45f, 0.8f, 1.0f, 1.0f};
 constexpr Color GRAPPLE_GREEN{0.7f, 1.0f, 0.75f, 1.0f};
@@ -66,7 +65,7 @@ void Hud::_title() {
         const int col = i / rows, line = i % rows;
         const Rect2 box{left + float(col) * (col_w + 24.f), top + float(line) * pitch, col_w, 0.92f * pitch};
         const bool on = i == game->menu_i;
-        cv->rect(box, on ? SEL_FILL : DARK_FILL);
+        cv->rect(box, on ? SEL_BAND : DARK_FILL);
         if (on) cv->frame(box, GOLD, 2.f);
         _txt({box.x, mid(box.y, box.h, size)}, std::string(Game::TITLE_ITEMS[i]), size, on ? GOLD : WHITE,
              HAlign::Center, box.w);

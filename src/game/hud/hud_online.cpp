@@ -18,7 +18,6 @@ constexpr Color PALE_BLUE{0.6f, 0.85f, 1.0f, 1.0f};
 constexpr Color WARM_RED{1.0f, 0.55f, 0.45f, 1.0f};
 constexpr Color PALE_GREEN{0.6f, 1.0f, 0.65f, 1.0f};
 constexpr Color YOU_GREEN{0.4f, 1.0f, 0.45f, 1.0f};
-constexpr Color SEL_BAR{1.0f, 0.8f, 0.3f, 0.22f};
 constexpr Color HINT{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr Color KEY_FILL{0.22f, 0.13f, 0.07f, 0.95f};
 constexpr Color GO_FILL{0.08f, 0.3f, 0.12f, 0.95f};
@@ -116,7 +115,7 @@ void Hud::_lobby_menu(Rect2 p, float y) {
         const float base = y + 10.f + pitch * float(i);
         const bool on = game->online_i == i;
         const Rect2 bar{p.x + 60.f, base - 34.f, p.w - 120.f, 44.f};
-        if (on) cv->rect(bar, SEL_BAR);
+        if (on) cv->rect(bar, SEL_BAND);
         _txt({p.x, base}, std::string(Game::ONLINE_ITEMS[static_cast<size_t>(i)]), 30.f, on ? GOLD : WHITE,
              HAlign::Center, p.w);
         zone(bar, "online", i);

@@ -58,13 +58,7 @@ void Touch::_join() {
     listener_ = input_->add_listener([this](const InputEvent& ev) { return on_event(ev); }, 10);
 }
 
-HudCanvas* Touch::canvas() {
-    if (canvas_) return canvas_;
-    if (!game || !game->app) return nullptr;
-    if (!direct_ || &direct_->canvas() != &game->app->canvas())
-        direct_ = std::make_unique<DirectCanvas>(game->app->canvas());
-    return direct_.get();
-}
+HudCanvas* Touch::canvas() { return DirectCanvas::current(canvas_, direct_, game ? game->app : nullptr); }
 
 // ---------------------------------------------------------------- state and geometry
 
